@@ -1,0 +1,78 @@
+#include "file_stream.h"
+
+#include <cstring>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace qorvix {
+namespace {
+
+#ifdef _WIN32
+int seek64(std::FILE* f, uint64_t pos) { return _fseeki64(f, static_cast<__int64>(pos), SEEK_SET); }
+#else
+int seek64(std::FILE* f, uint64_t pos) { return fseeko(f, static_cast<off_t>(pos), SEEK_SET); }
+#endif
+
+bool file_size(std::FILE* f, uint64_t& size) {
+#ifdef _WIN32
+  struct _stat64 st;
+  if (_fstat64(_fileno(f), &st) != 0) return false;
+#else
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) return false;
+#endif
+  if ((st.st_mode & S_IFMT) != S_IFREG) return false;  // a directory, a device: not a file to scan
+  size = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+}  // namespace
+
+bool FileStream::open(const char* path) {
+  file_.reset(std::fopen(path, "rb"));
+  if (!file_ || !file_size(file_.get(), size_)) {
+    file_.reset();
+    return false;
+  }
+  stream_pos_ = 0;
+  buffer_len_ = 0;
+  return true;
+}
+
+bool FileStream::seek(uint64_t pos) {
+  if (pos == stream_pos_) return true;
+  if (seek64(file_.get(), pos) != 0) return false;
+  stream_pos_ = pos;
+  return true;
+}
+
+size_t FileStream::fill(uint8_t* out, size_t n) {
+  const size_t got = std::fread(out, 1, n, file_.get());
+  stream_pos_ += got;
+  return got;
+}
+
+ByteView FileStream::window(uint64_t pos, size_t want) {
+  if (pos >= size_) return {};
+  if (size_ - pos < want) want = static_cast<size_t>(size_ - pos);
+  if (buffer_.size() < want) buffer_.resize(want);
+
+  // Keep what the last window already holds from `pos` on, and read the rest.
+  size_t kept = 0;
+  if (pos >= buffer_pos_ && pos < buffer_pos_ + buffer_len_) {
+    kept = static_cast<size_t>(buffer_pos_ + buffer_len_ - pos);
+    if (kept > want) kept = want;
+    std::memmove(buffer_.data(), buffer_.data() + (pos - buffer_pos_), kept);
+  }
+  buffer_pos_ = pos;
+  buffer_len_ = kept;
+  if (kept < want && seek(pos + kept)) buffer_len_ += fill(buffer_.data() + kept, want - kept);
+  return ByteView(buffer_.data(), buffer_len_);
+}
+
+bool FileStream::read(uint64_t pos, uint8_t* out, size_t n) {
+  return seek(pos) && fill(out, n) == n;
+}
+
+}  // namespace qorvix

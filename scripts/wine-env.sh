@@ -1,0 +1,59 @@
+# Sourced by scripts/test and scripts/run: the Wine settings every Windows
+# program of this project runs with, a private prefix and a private display.
+# Usage: qorvix_wine_env BUILD_DIR; qorvix_wine_prefix; qorvix_start_xvfb
+
+qorvix_wine_env() {
+  export WINEPREFIX="$1/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # The locale gives the ANSI code page: 936 (GBK).
+  export LC_ALL=zh_CN.UTF-8
+  export WINEARCH=win64
+}
+
+# Makes the prefix once; a later call finds it ready and returns at once.
+qorvix_wine_prefix() {
+  [ -f "$WINEPREFIX/.qorvix-ready" ] && return 0
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  echo "wine: making the prefix $WINEPREFIX"
+  wineboot --init >/dev/null 2>&1
+  # Without a window manager, a managed window costs 2 s whenever one is
+  # hidden or destroyed.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # The close glyph of message boxes; the rest of Wine's fonts would take over
+  # the CJK fallback, so only this one goes into the prefix.
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  wineserver -w
+  touch "$WINEPREFIX/.qorvix-ready"
+}
+
+# Starts a private Xvfb on a free display and exports DISPLAY; the caller ends
+# it with qorvix_stop_xvfb (by its PID).
+qorvix_start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    QORVIX_XVFB_PID=$!
+    local i
+    for i in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X${n}" ] && break
+      sleep 0.1
+    done
+    if kill -0 "$QORVIX_XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X${n}" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+  done
+  echo "xvfb: no free display could be started" >&2
+  return 1
+}
+
+qorvix_stop_xvfb() {
+  if [ -n "${QORVIX_XVFB_PID:-}" ]; then
+    kill "$QORVIX_XVFB_PID" 2>/dev/null || true
+    wait "$QORVIX_XVFB_PID" 2>/dev/null || true
+    QORVIX_XVFB_PID=
+  fi
+}
