@@ -17,10 +17,10 @@ int32_t le_i32(const uint8_t* p) {
   return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
 }
 
-// Index of the next 'M' in [from, to), or `to`. A short look before memchr
-// keeps files dense with 'M' from paying a call per byte.
+// Index of the next 'M' in [from, to), or `to`. A look at the next two bytes
+// before memchr keeps files dense with "MZ" from paying a call per offset.
 size_t next_m(const uint8_t* d, size_t from, size_t to) {
-  const size_t inline_end = std::min(to, from + 16);
+  const size_t inline_end = std::min(to, from + 2);
   for (size_t i = from; i < inline_end; ++i)
     if (d[i] == kM) return i;
   if (inline_end == to) return to;

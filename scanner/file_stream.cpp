@@ -56,19 +56,24 @@ size_t FileStream::fill(uint8_t* out, size_t n) {
 ByteView FileStream::window(uint64_t pos, size_t want) {
   if (pos >= size_) return {};
   if (size_ - pos < want) want = static_cast<size_t>(size_ - pos);
-  if (buffer_.size() < want) buffer_.resize(want);
+  if (capacity_ < want) {
+    std::unique_ptr<uint8_t[]> bigger(new uint8_t[want]);
+    if (buffer_len_ > 0) std::memcpy(bigger.get(), buffer_.get(), buffer_len_);
+    buffer_ = std::move(bigger);
+    capacity_ = want;
+  }
 
   // Keep what the last window already holds from `pos` on, and read the rest.
   size_t kept = 0;
   if (pos >= buffer_pos_ && pos < buffer_pos_ + buffer_len_) {
     kept = static_cast<size_t>(buffer_pos_ + buffer_len_ - pos);
     if (kept > want) kept = want;
-    std::memmove(buffer_.data(), buffer_.data() + (pos - buffer_pos_), kept);
+    std::memmove(buffer_.get(), buffer_.get() + (pos - buffer_pos_), kept);
   }
   buffer_pos_ = pos;
   buffer_len_ = kept;
-  if (kept < want && seek(pos + kept)) buffer_len_ += fill(buffer_.data() + kept, want - kept);
-  return ByteView(buffer_.data(), buffer_len_);
+  if (kept < want && seek(pos + kept)) buffer_len_ += fill(buffer_.get() + kept, want - kept);
+  return ByteView(buffer_.get(), buffer_len_);
 }
 
 bool FileStream::read(uint64_t pos, uint8_t* out, size_t n) {

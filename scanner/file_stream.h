@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "byte_scan.h"
 
@@ -31,7 +30,8 @@ class FileStream final : public ByteSource {
   std::unique_ptr<std::FILE, Closer> file_;
   uint64_t size_ = 0;
   uint64_t stream_pos_ = 0;  // where the stream stands after the last read
-  std::vector<uint8_t> buffer_;
+  std::unique_ptr<uint8_t[]> buffer_;  // not zero-filled: a small file must not pay for a large block
+  size_t capacity_ = 0;
   uint64_t buffer_pos_ = 0;  // file offset of buffer_[0]
   size_t buffer_len_ = 0;
 };
