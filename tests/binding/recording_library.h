@@ -1,0 +1,28 @@
+// The test-only exports of the recording stand-in for qorvixdll.dll, reached
+// through the module that is already loaded, so the test takes no reference.
+#pragma once
+
+#include <windows.h>
+
+namespace qorvix::test {
+
+class RecordingLibrary {
+ public:
+  // Null members when the module is not loaded.
+  RecordingLibrary() : module_(GetModuleHandleA("qorvixdll")) {}
+  bool found() const { return module_ != nullptr && entry("RecordedCalls") != nullptr; }
+  HMODULE module() const { return module_; }
+
+  long calls() const { return reinterpret_cast<long(__cdecl*)()>(entry("RecordedCalls"))(); }
+  const char* last_path() const { return reinterpret_cast<const char*(__cdecl*)()>(entry("RecordedPath"))(); }
+  void set_answers(int scan, unsigned multi_head, unsigned exe_loader, unsigned reg_edit, unsigned network) const {
+    reinterpret_cast<void(__cdecl*)(int, unsigned, unsigned, unsigned, unsigned)>(entry("SetAnswers"))(
+        scan, multi_head, exe_loader, reg_edit, network);
+  }
+  void* entry(const char* name) const { return reinterpret_cast<void*>(GetProcAddress(module_, name)); }
+
+ private:
+  HMODULE module_;
+};
+
+}  // namespace qorvix::test
