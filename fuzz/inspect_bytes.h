@@ -58,14 +58,8 @@ inline Inspection inspect_bytes(const uint8_t* data, size_t size) {
   out.reg = found.reg_edit;
   out.net = found.network;
 
-  // The walk spends at most size + 65536 steps; where the plain reading needed
-  // no more, both must agree exactly, and beyond it the scanner may only have
-  // found less, never more.
   const reference::Imports want = reference::walk_imports(plain, header.nt_offset);
-  const bool within_budget = want.steps <= size + 65536;
-  const bool same = out.loader == want.loader && out.reg == want.reg && out.net == want.net;
-  const bool subset = (!out.loader || want.loader) && (!out.reg || want.reg) && (!out.net || want.net);
-  if (within_budget ? !same : !subset)
+  if (out.loader != want.loader || out.reg != want.reg || out.net != want.net)
     out.mismatch += "import verdicts " + std::to_string(out.loader) + std::to_string(out.reg) +
                     std::to_string(out.net) + ", expected " + std::to_string(want.loader) +
                     std::to_string(want.reg) + std::to_string(want.net) + "; ";

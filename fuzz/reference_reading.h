@@ -71,6 +71,10 @@ struct Imports {
   uint64_t steps = 0;  // descriptors and thunk entries looked at, the ends included
 };
 
+// The work bound of one scan: this many descriptors and thunk entries looked
+// at (the ones that end a table or an array included), then the walk stops.
+inline uint64_t work_budget(size_t size) { return uint64_t{size} + 65536; }
+
 inline bool name_is(const Bytes& b, uint64_t at, const char* lit) {
   for (size_t i = 0;; ++i) {
     if (!b.has(at + i, 1)) return false;
@@ -82,12 +86,13 @@ inline bool name_is(const Bytes& b, uint64_t at, const char* lit) {
   }
 }
 
-// The import walk. Two shortcuts keep it finite on crafted files and change no
-// verdict: a section whose difference an earlier section already walked with
-// would walk the very same bytes again, and so would a thunk array that this
-// walk already went through.
+// The import walk. Two shortcuts change no verdict: a section whose difference
+// an earlier section already walked with would walk the very same bytes again,
+// and so would a thunk array that this walk already went through. After
+// work_budget() steps the whole stage ends.
 inline Imports walk_imports(const Bytes& b, uint32_t nt) {
   Imports r;
+  const uint64_t budget = work_budget(b.size());
   if (!b.has(uint64_t{nt} + 6, 2) || !b.has(uint64_t{nt} + 0x18, 2)) return r;
   const uint32_t sections = static_cast<uint32_t>(b.le(uint64_t{nt} + 6, 2));
   const bool pe64 = b.le(uint64_t{nt} + 0x18, 2) == 0x20B;
@@ -111,6 +116,7 @@ inline Imports walk_imports(const Bytes& b, uint32_t nt) {
 
     std::set<uint32_t> arrays;
     for (uint64_t at = static_cast<uint32_t>(rva + d);; at += 20) {
+      if (r.steps == budget) return r;
       ++r.steps;
       if (!b.has(at, 20)) break;
       const uint32_t oft = static_cast<uint32_t>(b.le(at, 4));
@@ -122,6 +128,7 @@ inline Imports walk_imports(const Bytes& b, uint32_t nt) {
       const uint32_t start = (oft != 0 ? oft : ft) + d;
       if (!arrays.insert(start).second) continue;
       for (uint64_t e = start;; e += thunk) {
+        if (r.steps == budget) return r;
         ++r.steps;
         if (!b.has(e, thunk)) break;
         const uint64_t v = b.le(e, thunk);

@@ -1,0 +1,75 @@
+// Every file of fuzz/corpus/ (the hand-made seeds, a few real DLLs, and every
+// input that ever broke the fuzzer) replayed in an ordinary test: the
+// inspection core over the bytes must agree with the plain reading of the
+// rules, and ScanFile on the file itself must give the same result, verdicts
+// and refusal box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "box_recorder.h"
+#include "inspect_bytes.h"
+#include "qorvixdll.h"
+
+namespace qorvix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> corpus_files() {
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(QORVIX_CORPUS_DIR))
+    if (e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<uint8_t> read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CorpusReplay, CorpusIsThere) {
+  // The seeds alone are more than this; an empty folder would pass every test below.
+  EXPECT_GE(corpus_files().size(), 10u) << QORVIX_CORPUS_DIR;
+}
+
+TEST(CorpusReplay, CoreAgreesWithThePlainReading) {
+  for (const fs::path& file : corpus_files()) {
+    const std::vector<uint8_t> bytes = read_all(file);
+    const fuzz::Inspection seen = fuzz::inspect_bytes(bytes.data(), bytes.size());
+    EXPECT_EQ(seen.mismatch, "") << file.filename().string();
+  }
+}
+
+TEST(CorpusReplay, ScanFileAnswersAsTheCoreDoes) {
+  test::BoxRecording recording;
+  ASSERT_TRUE(recording.installed());
+  for (const fs::path& file : corpus_files()) {
+    const std::vector<uint8_t> bytes = read_all(file);
+    const fuzz::Inspection want = fuzz::inspect_bytes(bytes.data(), bytes.size());
+    test::recorded_boxes().clear();
+    const std::string name = file.filename().string();
+
+    const int result = ScanFile(file.string().c_str());
+    EXPECT_EQ(result, want.result) << name;
+    EXPECT_EQ(CheckMultiHead(), want.multi) << name;
+    EXPECT_EQ(CheckExeLoader(), want.loader) << name;
+    EXPECT_EQ(CheckRegEdit(), want.reg) << name;
+    EXPECT_EQ(CheckNetwork(), want.net) << name;
+    if (want.box_text) {
+      ASSERT_EQ(test::recorded_boxes().size(), 1u) << name;
+      EXPECT_EQ(test::recorded_boxes()[0].text, want.box_text) << name;
+    } else {
+      EXPECT_TRUE(test::recorded_boxes().empty()) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qorvix
