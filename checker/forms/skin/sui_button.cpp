@@ -1,0 +1,135 @@
+#include "sui_button.h"
+
+#include <windowsx.h>
+
+TsuiButton::TsuiButton(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, AParent) {
+  CreateHandle(L"TsuiButton", WS_VISIBLE | WS_TABSTOP, 0);
+}
+
+void TsuiButton::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TsuiButton::SetUIStyle(TsuiUIStyle style) {
+  TsuiStyled::SetUIStyle(style);
+  Invalidate();
+}
+
+bool TsuiButton::MouseInside(LPARAM lParam) const {
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  return PtInRect(&client, point) != FALSE;
+}
+
+LRESULT TsuiButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Enter clicks the focused button itself rather than a default button.
+      const MSG* pending = reinterpret_cast<const MSG*>(lParam);
+      LRESULT code = DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+      if (pending && (pending->message == WM_KEYDOWN || pending->message == WM_CHAR) &&
+          (pending->wParam == VK_RETURN || pending->wParam == '\r')) {
+        code |= DLGC_WANTMESSAGE;
+      }
+      return code;
+    }
+    case BM_CLICK:
+      Click();
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && !(lParam & 0x40000000)) {
+        m_bSpaceDown = true;
+        Invalidate();
+      } else if (wParam == VK_RETURN) {
+        Click();
+      }
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && m_bSpaceDown) {
+        m_bSpaceDown = false;
+        Invalidate();
+        Click();
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (CanFocus()) SetFocus();
+      m_bMouseDown = true;
+      SetCapture(Handle());
+      Invalidate();
+      return 0;
+    case WM_LBUTTONUP:
+      if (m_bMouseDown) {
+        m_bMouseDown = false;
+        ReleaseCapture();
+        Invalidate();
+        if (MouseInside(lParam)) Click();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (m_bMouseDown) {
+        m_bMouseDown = false;
+        Invalidate();
+      }
+      break;
+    case WM_MOUSEMOVE: {
+      if (!m_bTrackingMouse) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+        m_bTrackingMouse = TrackMouseEvent(&track) != FALSE;
+      }
+      const bool hot = MouseInside(lParam);
+      if (hot != m_bHot) {
+        m_bHot = hot;
+        Invalidate();
+      }
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      m_bTrackingMouse = false;
+      if (m_bHot) {
+        m_bHot = false;
+        Invalidate();
+      }
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      m_bSpaceDown = false;
+      Invalidate();
+      break;
+    case WM_ENABLE:
+      Invalidate();
+      break;
+    default:
+      break;
+  }
+  return TWinControl::WndProc(message, wParam, lParam);
+}
+
+void TsuiButton::Paint(HDC dc, const RECT& client) {
+  FillColor(dc, client, BackgroundRGB());
+  const bool enabled = IsWindowEnabled(Handle()) != FALSE;
+  xp::ButtonState state = xp::ButtonState::Normal;
+  if ((m_bMouseDown && m_bHot) || m_bSpaceDown) {
+    state = xp::ButtonState::MouseDown;
+  } else if (m_bHot || m_bMouseDown) {
+    state = xp::ButtonState::MouseOn;
+  }
+  xp::DrawPushButtonFace(dc, client, state, Focused(), enabled);
+
+  const std::wstring caption = Caption();
+  RECT textRect = client;
+  if (state == xp::ButtonState::MouseDown) OffsetRect(&textRect, 1, 1);
+  SelectGuard font(dc, FontHandle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, enabled ? ColorToRGB(Font().Color) : RGB(161, 161, 146));
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  if (Focused()) {
+    RECT focus{client.left + 3, client.top + 2, client.right - 3, client.bottom - 2};
+    if (focus.bottom - focus.top >= 4) {
+      SetTextColor(dc, RGB(0, 0, 0));
+      SetBkColor(dc, RGB(255, 255, 255));
+      DrawFocusRect(dc, &focus);
+    }
+  }
+}

@@ -1,0 +1,159 @@
+#include "sui_check_box.h"
+
+#include <windowsx.h>
+
+TsuiCheckBox::TsuiCheckBox(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, AParent) {
+  CreateHandle(L"TsuiCheckBox", WS_VISIBLE | WS_TABSTOP, 0);
+}
+
+void TsuiCheckBox::SetChecked(bool checked) {
+  if (checked == m_bChecked) return;
+  m_bChecked = checked;
+  Invalidate();
+}
+
+void TsuiCheckBox::Click() {
+  if (CanFocus() && !Focused()) SetFocus();
+  SetChecked(!m_bChecked);
+  if (OnClick) OnClick(this);
+}
+
+void TsuiCheckBox::SetAutoSize(bool autoSize) {
+  m_bAutoSize = autoSize;
+  FitToText();
+}
+
+void TsuiCheckBox::SetUIStyle(TsuiUIStyle style) {
+  TsuiStyled::SetUIStyle(style);
+  Invalidate();
+}
+
+void TsuiCheckBox::FitToText() {
+  if (!m_bAutoSize || !Handle()) return;
+  const SIZE text = TextExtent(FontHandle(), Caption());
+  SetBounds(Left(), Top(), text.cx + kAutoSizeExtra, Height());
+}
+
+bool TsuiCheckBox::MouseInside(LPARAM lParam) const {
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  return PtInRect(&client, point) != FALSE;
+}
+
+LRESULT TsuiCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Enter belongs to the box (its release is an activation), not to the
+      // dialog navigation.
+      const MSG* pending = reinterpret_cast<const MSG*>(lParam);
+      LRESULT code = DLGC_BUTTON;
+      if (pending && (pending->message == WM_KEYDOWN || pending->message == WM_CHAR) &&
+          (pending->wParam == VK_RETURN || pending->wParam == '\r')) {
+        code |= DLGC_WANTMESSAGE;
+      }
+      return code;
+    }
+    case BM_GETCHECK:
+      return m_bChecked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+      SetChecked(wParam == BST_CHECKED);
+      return 0;
+    case BM_CLICK:
+      Click();
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE || wParam == VK_RETURN) {
+        m_bKeyDown = true;
+        Invalidate();
+      }
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE || wParam == VK_RETURN) {
+        m_bKeyDown = false;
+        Invalidate();
+        Click();
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      m_bMouseDown = true;
+      SetCapture(Handle());
+      Invalidate();
+      return 0;
+    case WM_LBUTTONUP:
+      if (m_bMouseDown) {
+        m_bMouseDown = false;
+        ReleaseCapture();
+        Invalidate();
+        if (MouseInside(lParam)) Click();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (m_bMouseDown) {
+        m_bMouseDown = false;
+        Invalidate();
+      }
+      break;
+    case WM_MOUSEMOVE: {
+      if (!m_bTrackingMouse) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+        m_bTrackingMouse = TrackMouseEvent(&track) != FALSE;
+      }
+      const bool hot = MouseInside(lParam);
+      if (hot != m_bHot) {
+        m_bHot = hot;
+        Invalidate();
+      }
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      m_bTrackingMouse = false;
+      if (m_bHot) {
+        m_bHot = false;
+        Invalidate();
+      }
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      m_bKeyDown = false;
+      Invalidate();
+      break;
+    case WM_ENABLE:
+      Invalidate();
+      break;
+    default:
+      break;
+  }
+  return TWinControl::WndProc(message, wParam, lParam);
+}
+
+void TsuiCheckBox::Paint(HDC dc, const RECT& client) {
+  FillColor(dc, client, BackgroundRGB());
+  const bool enabled = IsWindowEnabled(Handle()) != FALSE;
+  xp::ButtonState state = xp::ButtonState::Normal;
+  if ((m_bMouseDown && m_bHot) || m_bKeyDown) {
+    state = xp::ButtonState::MouseDown;
+  } else if (m_bHot || m_bMouseDown) {
+    state = xp::ButtonState::MouseOn;
+  }
+  const int squareTop = (client.bottom - xp::kCheckSize) / 2;
+  xp::DrawCheckSquare(dc, 1, squareTop, m_bChecked, state, enabled);
+
+  const std::wstring caption = Caption();
+  SelectGuard font(dc, FontHandle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, enabled ? ColorToRGB(Font().Color) : RGB(161, 161, 146));
+  RECT textRect{kTextLeft, client.top, client.right, client.bottom};
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  if (Focused()) {
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &measured, DT_SINGLELINE | DT_CALCRECT);
+    const int textHeight = measured.bottom - measured.top;
+    RECT focus{kTextLeft - 1, (client.bottom - textHeight) / 2 - 1, kTextLeft + measured.right + 1,
+               (client.bottom - textHeight) / 2 + textHeight + 1};
+    if (focus.right > client.right) focus.right = client.right;
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    DrawFocusRect(dc, &focus);
+  }
+}

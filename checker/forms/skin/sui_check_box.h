@@ -1,0 +1,59 @@
+// A check box in the skin's look.
+//
+// An activation (the left mouse button pressed and released over the box, each
+// click of a double click included; Space or Enter released while the box has
+// the focus; BM_CLICK) gives the box the focus when it can take it, inverts
+// Checked through SetChecked and only then raises OnClick. SetChecked (and
+// BM_SETCHECK) raises nothing and repaints only when the state changes.
+#pragma once
+
+#include "sui_style.h"
+#include "win_control.h"
+#include "xp_pictures.h"
+
+enum TCheckBoxState { cbUnchecked, cbChecked };
+
+class TsuiCheckBox : public TWinControl, public TsuiStyled {
+ public:
+  TsuiCheckBox(TComponent* AOwner, TWinControl* AParent);
+
+  std::wstring Caption() const { return Text(); }
+  void SetCaption(const std::wstring& caption) { SetText(caption); }
+
+  bool Checked() const { return m_bChecked; }
+  void SetChecked(bool checked);
+  TCheckBoxState State() const { return m_bChecked ? cbChecked : cbUnchecked; }
+
+  // When set, the box takes the width of its square and its text.
+  bool AutoSize() const { return m_bAutoSize; }
+  void SetAutoSize(bool autoSize);
+  bool Transparent = false;
+
+  TNotifyEvent OnClick;
+  // One activation: the focus, the inverted state, then OnClick.
+  void Click();
+
+  void SetUIStyle(TsuiUIStyle style) override;
+
+  // Where the text begins, right of the square.
+  static constexpr int kTextLeft = 19;
+  // The width that AutoSize gives beyond the text's own.
+  static constexpr int kAutoSizeExtra = 21;
+
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
+  void TextChanged() override { FitToText(); }
+  void FontChanged() override { FitToText(); }
+
+ private:
+  void FitToText();
+  bool MouseInside(LPARAM lParam) const;
+
+  bool m_bChecked = false;
+  bool m_bAutoSize = false;
+  bool m_bHot = false;
+  bool m_bMouseDown = false;
+  bool m_bKeyDown = false;
+  bool m_bTrackingMouse = false;
+};

@@ -1,0 +1,113 @@
+// The skin frame of a form: it takes the system frame away, paints a border of
+// its own around itself and a title bar with its own buttons, and rounds the
+// window's top corners.
+//
+// The frame is a child of the form that covers it but for a border strip on
+// the left, right and bottom; the form's own surface shows only in those
+// strips, which the frame paints in its border colour. Every visible control
+// of the form lies inside the frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "form.h"
+#include "sui_style.h"
+#include "xp_pictures.h"
+
+enum TsuiTitleBarButtonType { suiControlBox, suiClose, suiMin };
+
+struct TsuiTitleBarButton {
+  TsuiTitleBarButtonType ButtonType = suiClose;
+  TsuiUIStyle UIStyle = WinXP;
+  int Top = 5;
+  bool Transparent = false;
+  bool Visible = true;
+  // The three pictures, PicNormal, PicMouseOn and PicMouseDown, are the skin's
+  // own, of 21 by 21 pixels.
+  int Width = xp::kTitleButtonSize;
+  int Height = xp::kTitleButtonSize;
+};
+
+enum TsuiTitleBarAlign { suiLeft, suiRight, suiClient };
+
+struct TsuiTitleBarSection {
+  TsuiTitleBarAlign Align = suiClient;
+  bool AutoSize = false;  // take the picture's width
+  int Width = 10;
+  bool Stretch = false;
+};
+
+class TsuiForm : public TWinControl, public TsuiStyled, private TFormPainter {
+ public:
+  // Makes the frame on `AForm` and takes the form's system frame away.
+  TsuiForm(TComponent* AOwner, TForm* AForm);
+  ~TsuiForm() override;
+
+  TForm* Form() const { return m_pForm; }
+
+  std::wstring Caption() const { return Text(); }
+  void SetCaption(const std::wstring& caption) { SetText(caption); }
+
+  TColor BorderColor() const { return m_BorderColor; }
+  void SetBorderColor(TColor color);
+  int BorderWidth() const { return m_BorderWidth; }
+  void SetBorderWidth(int width);
+  // The width and height of the ellipse that cuts the two top corners; 0 for
+  // square corners.
+  int RoundCorner() const { return m_RoundCorner; }
+  void SetRoundCorner(int size);
+
+  const TFont& TitleFont() const { return m_TitleFont; }
+  void SetTitleFont(const TFont& font);
+
+  bool UIStyleAutoUpdateSub = false;
+  bool TitleBarDrawAppIcon = false;
+  // No menu is attached to the frame, so the menu bar never shows.
+  TColor MenuBarColor = clBtnFace;
+  int MenuBarHeight = 22;
+
+  // The title bar's buttons and sections, in their order; ControlBox buttons
+  // stand at the left end, the others at the right end, the first one
+  // rightmost.
+  void SetTitleBarButtons(const std::vector<TsuiTitleBarButton>& buttons);
+  void SetTitleBarSections(const std::vector<TsuiTitleBarSection>& sections);
+  const std::vector<TsuiTitleBarButton>& TitleBarButtons() const { return m_Buttons; }
+  const std::vector<TsuiTitleBarSection>& TitleBarSections() const { return m_Sections; }
+
+  // Where a title-bar button of that type is, in the frame's client
+  // coordinates; an empty rectangle when the frame has none.
+  RECT TitleBarButtonRect(TsuiTitleBarButtonType type) const;
+  int TitleBarHeight() const { return xp::kTitleBarHeight; }
+
+  // The menu of the control-box button: "Minimize", "Maximize/Restore"
+  // (disabled: the form cannot be maximised), a separator and "Close". The
+  // caller destroys it.
+  static HMENU CreateControlBoxMenu();
+  enum { cmMinimize = 1, cmMaximize = 2, cmClose = 3 };
+
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
+
+ private:
+  void PaintForm(HDC dc, const RECT& client) override;
+  void UpdateRegion();
+  int HitButton(POINT point) const;
+  void PressButton(int index);
+  void ShowControlBoxMenu(int index);
+  void InvalidateTitleBar();
+  std::vector<RECT> ButtonRects() const;
+
+  TForm* m_pForm;
+  TColor m_BorderColor = clBtnFace;
+  int m_BorderWidth = 0;
+  int m_RoundCorner = 0;
+  TFont m_TitleFont;
+  GdiFont m_TitleFontHandle;
+  std::vector<TsuiTitleBarButton> m_Buttons;
+  std::vector<TsuiTitleBarSection> m_Sections;
+  int m_HotButton = -1;
+  int m_PressedButton = -1;
+  bool m_bTrackingMouse = false;
+};

@@ -1,0 +1,74 @@
+#include "sui_url_label.h"
+
+#include <shellapi.h>
+#include <windowsx.h>
+
+namespace {
+
+bool IsBlank(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c > ' ') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TsuiURLLabel::TsuiURLLabel(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, AParent) {
+  CreateHandle(L"TsuiURLLabel", WS_VISIBLE, 0);
+}
+
+void TsuiURLLabel::Click() {
+  if (!IsBlank(URL)) ShellOpen(URL);
+}
+
+void TsuiURLLabel::ShellOpen(const std::string& url) {
+  ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+LRESULT TsuiURLLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETCURSOR:
+      SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
+      return TRUE;
+    case WM_MOUSEMOVE:
+      if (!m_bTrackingMouse) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+        m_bTrackingMouse = TrackMouseEvent(&track) != FALSE;
+      }
+      if (!m_bHot) {
+        m_bHot = true;
+        Invalidate();
+      }
+      return 0;
+    case WM_MOUSELEAVE:
+      m_bTrackingMouse = false;
+      if (m_bHot) {
+        m_bHot = false;
+        Invalidate();
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      m_bMouseDown = true;
+      return 0;
+    case WM_LBUTTONUP:
+      if (m_bMouseDown) {
+        m_bMouseDown = false;
+        Click();
+      }
+      return 0;
+    default:
+      break;
+  }
+  return TWinControl::WndProc(message, wParam, lParam);
+}
+
+void TsuiURLLabel::Paint(HDC dc, const RECT& client) {
+  FillColor(dc, client, BackgroundRGB());
+  const std::wstring caption = Caption();
+  RECT textRect = client;
+  SelectGuard font(dc, FontHandle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(m_bHot ? FontHoverColor : FontLinkColor));
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect, DT_SINGLELINE | DT_LEFT | DT_TOP);
+}

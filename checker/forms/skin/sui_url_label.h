@@ -1,0 +1,38 @@
+// A link label: its text in the link colour, underlined, in the hover colour
+// while the mouse is over it; a click opens its address through the shell
+// ("open"), unless the address is blank. It takes no focus.
+#pragma once
+
+#include <string>
+
+#include "sui_style.h"
+#include "win_control.h"
+
+class TsuiURLLabel : public TWinControl, public TsuiStyled {
+ public:
+  TsuiURLLabel(TComponent* AOwner, TWinControl* AParent);
+
+  std::wstring Caption() const { return Text(); }
+  void SetCaption(const std::wstring& caption) { SetText(caption); }
+
+  // The address, in the system's ANSI code page.
+  std::string URL;
+  TColor FontLinkColor = clBlue;
+  TColor FontHoverColor = clRed;
+  bool AutoSize = false;
+
+  bool MouseOver() const { return m_bHot; }
+  // What a click does: opens URL unless it is blank after trimming.
+  void Click();
+
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
+  // Hands the address to the shell.
+  virtual void ShellOpen(const std::string& url);
+
+ private:
+  bool m_bHot = false;
+  bool m_bMouseDown = false;
+  bool m_bTrackingMouse = false;
+};
