@@ -75,6 +75,10 @@ struct Imports {
 // at (the ones that end a table or an array included), then the walk stops.
 inline uint64_t work_budget(size_t size) { return uint64_t{size} + 65536; }
 
+// A walk remembers the starts of the first this many thunk arrays it went
+// through, and skips an array that starts at one of them.
+constexpr size_t kRememberedArrays = 65536;
+
 inline bool name_is(const Bytes& b, uint64_t at, const char* lit) {
   for (size_t i = 0;; ++i) {
     if (!b.has(at + i, 1)) return false;
@@ -88,8 +92,8 @@ inline bool name_is(const Bytes& b, uint64_t at, const char* lit) {
 
 // The import walk. Two shortcuts change no verdict: a section whose difference
 // an earlier section already walked with would walk the very same bytes again,
-// and so would a thunk array that this walk already went through. After
-// work_budget() steps the whole stage ends.
+// and so would a thunk array that this walk already went through (of the first
+// kRememberedArrays). After work_budget() steps the whole stage ends.
 inline Imports walk_imports(const Bytes& b, uint32_t nt) {
   Imports r;
   const uint64_t budget = work_budget(b.size());
@@ -126,7 +130,8 @@ inline Imports walk_imports(const Bytes& b, uint32_t nt) {
       const uint32_t lib = name + d;
       if (name_is(b, lib, "wsock32.dll") || name_is(b, lib, "ws2_32.dll")) r.net = true;
       const uint32_t start = (oft != 0 ? oft : ft) + d;
-      if (!arrays.insert(start).second) continue;
+      if (arrays.count(start) != 0) continue;
+      if (arrays.size() < kRememberedArrays) arrays.insert(start);
       for (uint64_t e = start;; e += thunk) {
         if (r.steps == budget) return r;
         ++r.steps;

@@ -69,6 +69,9 @@ bool read_thunk(ByteView image, uint64_t at, uint32_t thunk_size, Thunk& t) {
 // cost a quadratic number of steps.
 uint64_t work_budget(ByteView image) { return image.size() + 65536; }
 
+// How many thunk array starts one walk remembers.
+constexpr size_t kRememberedArrays = 65536;
+
 class Walker {
  public:
   Walker(ByteView image, const Layout& layout, ImportVerdicts& found)
@@ -108,9 +111,13 @@ class Walker {
   }
 
   // An array this walk has already been through can only find the same names
-  // again, so each start is walked once.
+  // again, so each start is walked once. Only so many starts are remembered
+  // (an ordinary image has a few hundred): past that the work budget alone
+  // bounds the walk, and a crafted table of millions of descriptors cannot make
+  // the memory the walk holds grow with the file.
   void walk_thunks(uint32_t start, uint32_t d) {
-    if (!walked_thunk_arrays_.insert(start).second) return;
+    if (walked_thunk_arrays_.count(start) != 0) return;
+    if (walked_thunk_arrays_.size() < kRememberedArrays) walked_thunk_arrays_.insert(start);
     for (uint64_t at = start;; at += layout_.thunk_size) {
       Thunk t;
       if (!spend() || !read_thunk(image_, at, layout_.thunk_size, t) || t.end) return;
