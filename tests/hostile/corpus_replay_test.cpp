@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "box_recorder.h"
+#include "byte_scan.h"
 #include "inspect_bytes.h"
 #include "qorvixdll.h"
+#include "temp_files.h"
 
 namespace qorvix {
 namespace {
@@ -68,6 +71,31 @@ TEST(CorpusReplay, ScanFileAnswersAsTheCoreDoes) {
     } else {
       EXPECT_TRUE(test::recorded_boxes().empty()) << name;
     }
+  }
+}
+
+// The byte scan reads a file in blocks of 1 MiB. Each corpus file behind a run
+// of zeros that puts a block edge halfway through it: zeros hold no "M" and no
+// "P", so the count is that of the file alone.
+TEST(CorpusReplay, ByteScanOfAFileAcrossABlockEdge) {
+  constexpr size_t kBlock = size_t{1} << 20;
+  test::TempDir dir;
+  for (const fs::path& file : corpus_files()) {
+    const std::vector<uint8_t> bytes = read_all(file);
+    const std::string path = dir.path("padded.bin");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    // Written behind a seek past the end: the gap reads as zeros.
+    const long pad = static_cast<long>(kBlock - std::min(bytes.size() / 2, kBlock));
+    EXPECT_EQ(std::fseek(f, pad, SEEK_SET), 0);
+    const size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
+    EXPECT_EQ(written, bytes.size());
+    std::fclose(f);
+
+    const ImageCount images = CountEmbeddedImages(path.c_str());
+    EXPECT_TRUE(images.opened) << file.filename().string();
+    EXPECT_EQ(images.count, reference::count_images(reference::Bytes(bytes.data(), bytes.size())))
+        << file.filename().string();
   }
 }
 
