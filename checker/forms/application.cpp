@@ -58,6 +58,17 @@ void TApplication::Run() {
   }
 }
 
+void TApplication::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      m_bTerminated = true;
+      break;
+    }
+    DispatchOne(message);
+  }
+}
+
 void TApplication::DispatchOne(MSG& message) {
   // Keyboard navigation (Tab, arrows, accelerators) inside the forms of the
   // layer, as in a dialog.

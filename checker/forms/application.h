@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "component.h"
 #include "exception.h"
@@ -37,10 +38,17 @@ class TApplication : public TComponent {
   //     hidden, since the constructor).
   template <class TFormClass>
   void CreateForm(TFormClass*& Reference);
+  // The same for a form of the class TFormClass, derived from the class that
+  // `Reference` points to: CreateForm<TMyForm>(pForm).
+  template <class TFormClass, class TReference>
+  void CreateForm(TReference*& Reference);
 
   // Shows the main form and dispatches messages until Terminate; returns at
   // once when there is no main form.
   void Run();
+  // Dispatches the messages that are waiting, as the loop does, and returns
+  // when none is left (a quit message ends the loop: Terminated then holds).
+  void ProcessMessages();
   // Ends the message loop: posts the quit message.
   void Terminate();
   bool Terminated() const { return m_bTerminated; }
@@ -72,8 +80,16 @@ extern TApplication* Application;
 
 template <class TFormClass>
 void TApplication::CreateForm(TFormClass*& Reference) {
+  CreateForm<TFormClass, TFormClass>(Reference);
+}
+
+template <class TFormClass, class TReference>
+void TApplication::CreateForm(TReference*& Reference) {
+  static_assert(std::is_base_of<TReference, TFormClass>::value, "the reference must be of the form's class");
   void* memory = ::operator new(sizeof(TFormClass));
-  Reference = static_cast<TFormClass*>(memory);
+  // The address of the instance is known before its constructor runs (forms
+  // derive along one line, so it is the same for every class on the way).
+  Reference = static_cast<TReference*>(memory);
   TFormClass* form = nullptr;
   try {
     form = new (memory) TFormClass(this);

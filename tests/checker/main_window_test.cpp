@@ -1,0 +1,344 @@
+// The program itself, prjqorvix.exe, started under Wine on the test display
+// beside a recording stand-in of qorvixdll.dll (or without any): where its
+// window appears and how it looks, and every way of closing and minimising
+// it, driven with the mouse and keyboard through the system's input.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "temp_files.h"
+#include "wine_files.h"
+
+namespace {
+
+using qorvix::test::ReadLines;
+using qorvix::test::TempDir;
+using qorvix::test::WindowsPath;
+
+bool WaitFor(const std::function<bool()>& done, DWORD ms = 20000) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > ms) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+struct WindowSearch {
+  DWORD pid;
+  const char* class_name;
+  HWND found;
+};
+
+BOOL CALLBACK FindShown(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (pid != search->pid || std::string(name) != search->class_name || !IsWindowVisible(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// prjqorvix.exe copied into a folder of its own, with the stand-in library or
+// without any, and started there.
+class Program {
+ public:
+  explicit Program(bool with_library) : log_(dir_.path("probe.log")) {
+    const std::string exe = dir_.path("prjqorvix.exe");
+    EXPECT_TRUE(CopyFileA(WindowsPath(QORVIX_PROGRAM).c_str(), exe.c_str(), FALSE));
+    if (with_library) {
+      EXPECT_TRUE(CopyFileA(WindowsPath(QORVIX_PROBE_DLL).c_str(), dir_.path("qorvixdll.dll").c_str(), FALSE));
+    }
+    SetEnvironmentVariableA("QORVIX_PROBE_LOG", log_.c_str());
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string command = "\"" + exe + "\"";
+    EXPECT_TRUE(CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, dir_.root().c_str(),
+                               &startup, &process_));
+    SetEnvironmentVariableA("QORVIX_PROBE_LOG", nullptr);
+  }
+  ~Program() {
+    if (process_.hProcess) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 10000);
+      }
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // A shown top-level window of the program of that class, or null.
+  HWND Shown(const char* class_name) const {
+    WindowSearch search{process_.dwProcessId, class_name, nullptr};
+    EnumWindows(FindShown, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+  HWND WaitMainWindow() const {
+    HWND window = nullptr;
+    WaitFor([&] { return (window = Shown("TfrmMain")) != nullptr; });
+    return window;
+  }
+  bool Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+  // The exit code once the process has ended; -1 when it did not end in time.
+  long WaitExit() const {
+    if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<long>(code);
+  }
+  std::vector<std::string> LibraryLog() const { return ReadLines(log_); }
+
+ private:
+  TempDir dir_;
+  std::string log_;
+  PROCESS_INFORMATION process_{};
+};
+
+// Mouse and keyboard input through the system, as a person gives it.
+void MouseClicks(int x, int y, int clicks) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  std::vector<INPUT> inputs;
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = x * 65535 / (width - 1);
+  move.mi.dy = y * 65535 / (height - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs.push_back(move);
+  for (int i = 0; i < clicks; ++i) {
+    INPUT press = move;
+    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    INPUT release = move;
+    release.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    inputs.push_back(press);
+    inputs.push_back(release);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void Keys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = key;
+    INPUT up = down;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(down);
+    inputs.push_back(up);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The title bar's buttons, as the skin frame lays them out: 21 pixels square,
+// 5 below the top, 6 in from the bar's ends and 2 apart.
+enum class TitleButton { ControlBox, Minimize, Close };
+
+POINT TitleButtonCentre(HWND main_window, TitleButton button) {
+  HWND frame = FindWindowExA(main_window, nullptr, "TsuiForm", nullptr);
+  RECT rect{};
+  GetWindowRect(frame, &rect);
+  const int width = rect.right - rect.left;
+  int left = 6;
+  if (button == TitleButton::Close) left = width - 6 - 21;
+  if (button == TitleButton::Minimize) left = width - 6 - 21 - 2 - 21;
+  return POINT{rect.left + left + 10, rect.top + 5 + 10};
+}
+
+// Opens the control-box menu with a click and waits for it.
+bool OpenControlBoxMenu(const Program& program, HWND main_window) {
+  const POINT at = TitleButtonCentre(main_window, TitleButton::ControlBox);
+  MouseClicks(at.x, at.y, 1);
+  return WaitFor([&] { return program.Shown("#32768") != nullptr; });
+}
+
+// A picture of the screen around the main window.
+class ScreenShot {
+ public:
+  explicit ScreenShot(const RECT& area)
+      : left_(area.left), top_(area.top), width_(area.right - area.left), height_(area.bottom - area.top) {
+    pixels_.resize(static_cast<size_t>(width_) * height_);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width_, height_, screen, left_, top_, SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    std::copy(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + pixels_.size(), pixels_.begin());
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+
+  // The colour at a point of the screen, as RGB.
+  COLORREF At(int x, int y) const {
+    const DWORD p = pixels_[static_cast<size_t>(y - top_) * width_ + (x - left_)];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+
+  // Writes the picture as a 24-bit BMP file.
+  bool Save(const std::string& path) const {
+    const int row = (width_ * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width_;
+    header.biHeight = height_;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biSizeImage = static_cast<DWORD>(row * height_);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + header.biSizeImage;
+    std::vector<BYTE> data(header.biSizeImage, 0);
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const DWORD p = pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x];
+        BYTE* out = &data[static_cast<size_t>(y) * row + x * 3];
+        out[0] = p & 0xFF;
+        out[1] = (p >> 8) & 0xFF;
+        out[2] = (p >> 16) & 0xFF;
+      }
+    }
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(f, &file, sizeof file, &written, nullptr) && WriteFile(f, &header, sizeof header, &written, nullptr) &&
+              WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
+    CloseHandle(f);
+    return ok;
+  }
+
+ private:
+  int left_, top_, width_, height_;
+  std::vector<DWORD> pixels_;
+};
+
+std::string Hex(COLORREF c) {
+  char text[16];
+  wsprintfA(text, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return text;
+}
+
+TEST(MainWindow, AppearsAt323By134With390By234AndLooksAsDesigned) {
+  Program program(true);
+  const HWND window = program.WaitMainWindow();
+  ASSERT_NE(window, nullptr);
+  char caption[64] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Korvane 2.5 Build0503");
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 323);
+  EXPECT_EQ(rect.top, 134);
+  EXPECT_EQ(rect.right - rect.left, 390);
+  EXPECT_EQ(rect.bottom - rect.top, 234);
+
+  // Let the window finish painting, then take its picture with a margin.
+  Sleep(1000);
+  const ScreenShot shot(RECT{rect.left - 8, rect.top - 8, rect.right + 8, rect.bottom + 8});
+  EXPECT_TRUE(shot.Save(WindowsPath(QORVIX_ARTEFACTS "/main_window.bmp")));
+
+  const COLORREF border = RGB(0, 44, 200);
+  const COLORREF background = RGB(239, 235, 222);
+  const int x = rect.left, y = rect.top;
+  EXPECT_EQ(Hex(shot.At(x + 1, y + 120)), Hex(border)) << "left strip";
+  EXPECT_EQ(Hex(shot.At(x + 388, y + 120)), Hex(border)) << "right strip";
+  EXPECT_EQ(Hex(shot.At(x + 195, y + 232)), Hex(border)) << "bottom strip";
+  EXPECT_EQ(Hex(shot.At(x + 200, y + 95)), Hex(background)) << "background behind the controls";
+  // The top corners are cut away: what shows there is not the window's.
+  EXPECT_EQ(Hex(shot.At(x, y)), Hex(shot.At(x - 4, y - 4))) << "top left corner outside the window";
+  EXPECT_EQ(Hex(shot.At(x + 389, y)), Hex(shot.At(x + 393, y - 4))) << "top right corner outside the window";
+  EXPECT_EQ(Hex(shot.At(x, y + 233)), Hex(border)) << "bottom corners square";
+
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(), 0);
+}
+
+enum class CloseWay { CloseButton, MenuClose, ControlBoxDoubleClick, WmClose };
+
+TEST(MainWindow, EveryWayOfClosingRunsFormCloseOnceAndEndsTheProcessWithZero) {
+  const std::vector<std::pair<CloseWay, const char*>> ways = {
+      {CloseWay::CloseButton, "close button"},
+      {CloseWay::MenuClose, "control-box menu Close"},
+      {CloseWay::ControlBoxDoubleClick, "double click on the control box"},
+      {CloseWay::WmClose, "WM_CLOSE"},
+  };
+  for (const auto& [way, name] : ways) {
+    SCOPED_TRACE(name);
+    Program program(true);
+    const HWND window = program.WaitMainWindow();
+    ASSERT_NE(window, nullptr);
+    switch (way) {
+      case CloseWay::CloseButton: {
+        const POINT at = TitleButtonCentre(window, TitleButton::Close);
+        MouseClicks(at.x, at.y, 1);
+        break;
+      }
+      case CloseWay::MenuClose:
+        ASSERT_TRUE(OpenControlBoxMenu(program, window));
+        Keys({VK_UP, VK_RETURN});  // from no selection, Up picks the last item: Close
+        break;
+      case CloseWay::ControlBoxDoubleClick: {
+        const POINT at = TitleButtonCentre(window, TitleButton::ControlBox);
+        MouseClicks(at.x, at.y, 2);
+        break;
+      }
+      case CloseWay::WmClose:
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        break;
+    }
+    EXPECT_EQ(program.WaitExit(), 0);
+    EXPECT_EQ(program.LibraryLog(), (std::vector<std::string>{"attach", "detach-free"}))
+        << "the binding is destroyed (the library released) exactly once, by the close";
+  }
+}
+
+TEST(MainWindow, MinimisingDoesNotClose) {
+  Program program(true);
+  const HWND window = program.WaitMainWindow();
+  ASSERT_NE(window, nullptr);
+
+  const POINT at = TitleButtonCentre(window, TitleButton::Minimize);
+  MouseClicks(at.x, at.y, 1);
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(window) != FALSE; }));
+  ShowWindowAsync(window, SW_RESTORE);
+  ASSERT_TRUE(WaitFor([&] { return !IsIconic(window) && IsWindowVisible(window); }));
+  Sleep(300);
+
+  ASSERT_TRUE(OpenControlBoxMenu(program, window));
+  Keys({VK_DOWN, VK_RETURN});  // the first item: Minimize
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(window) != FALSE; }));
+
+  Sleep(300);
+  EXPECT_TRUE(program.Running());
+  EXPECT_EQ(program.LibraryLog(), std::vector<std::string>{"attach"}) << "FormClose has not run";
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(), 0);
+}
+
+TEST(MainWindow, WithoutTheLibraryTheWindowShowsAndClosesNormally) {
+  Program program(false);
+  const HWND window = program.WaitMainWindow();
+  ASSERT_NE(window, nullptr);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(), 0);
+}
+
+}  // namespace
