@@ -102,9 +102,9 @@ TEST(EndToEnd, OneArgumentInAChineseFolderThenDialogRequestsAndVerdictBoxes) {
   const char* activation_names[] = {"click", "double click", "Space", "Enter"};
   for (int id : kBoxes) {
     const HWND box = program.Control(id);
-    const bool before = IsChecked(box);
     for (int how = 0; how < 4; ++how) {
       SCOPED_TRACE(std::string(activation_names[how]) + " on box " + std::to_string(id));
+      const bool before = IsChecked(box);
       if (how == 0) program.Click(box);
       if (how == 1) program.DoubleClick(box);
       if (how == 2) program.Key(box, VK_SPACE);
