@@ -4,6 +4,10 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace qorvix {
 namespace {
@@ -27,10 +31,25 @@ bool file_size(std::FILE* f, uint64_t& size) {
   return true;
 }
 
+// Opens the path for reading in binary mode. On POSIX the open does not wait:
+// opening a FIFO would otherwise block until some writer came along. What is
+// not a regular file is refused once it is open.
+std::FILE* open_for_reading(const char* path) {
+#ifdef _WIN32
+  return std::fopen(path, "rb");
+#else
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+#endif
+}
+
 }  // namespace
 
 bool FileStream::open(const char* path) {
-  file_.reset(std::fopen(path, "rb"));
+  file_.reset(open_for_reading(path));
   if (!file_ || !file_size(file_.get(), size_)) {
     file_.reset();
     return false;

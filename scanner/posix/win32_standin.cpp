@@ -84,7 +84,7 @@ MessageBoxFn current_box = print_box;
 }  // namespace
 
 HANDLE CreateFileA(LPCSTR path, DWORD, DWORD, LPVOID, DWORD, DWORD, HANDLE) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block the open
   if (fd < 0) return INVALID_HANDLE_VALUE;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "pe_builder.h"
 #include "qorvixdll.h"
 #include "temp_files.h"
@@ -320,6 +324,26 @@ TEST(OddButValidFiles, EachIsAnsweredByItsRules) {
     const Answer got{result, CheckMultiHead(), CheckExeLoader(), CheckRegEdit(), CheckNetwork()};
     EXPECT_EQ(got, row.want) << row.name;
     std::printf("[ odd file ] %-72s %9zu bytes %8.1f ms\n", row.name, bytes.size(), ms);
+  }
+}
+
+// Paths that name something other than a file are refused at once, silently,
+// without waiting on it: a device, a directory, and natively a FIFO (whose
+// plain open would wait for a writer).
+TEST(OddPaths, NonFilesAreRefusedWithoutWaiting) {
+  test::TempDir dir;
+  std::vector<std::string> paths = {dir.root()};
+#ifdef _WIN32
+  paths.push_back("NUL");
+#else
+  paths.push_back("/dev/null");
+  const std::string fifo = dir.path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  paths.push_back(fifo);
+#endif
+  for (const std::string& p : paths) {
+    const Answer got{ScanFile(p.c_str()), CheckMultiHead(), CheckExeLoader(), CheckRegEdit(), CheckNetwork()};
+    EXPECT_EQ(got, (Answer{0, 0, 0, 0, 0})) << p;
   }
 }
 
