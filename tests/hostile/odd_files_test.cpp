@@ -1,5 +1,6 @@
-// Odd but legal PE files, of the kinds that break naive parsers, each scanned
-// by ScanFile from a real file. The expected answers follow from the scanner's
+// Odd PE files of the kinds that break naive parsers (legal ones, and at the
+// end crafted shapes that a loader would not take), each scanned by ScanFile
+// from a real file. The expected answers follow from the scanner's
 // own rules, argued from the bytes in each row's comment: the import entry is
 // read at e_lfanew + 0x80 and the section table at e_lfanew + 0xF8 whatever
 // SizeOfOptionalHeader says, a section holds the import rva when
@@ -65,8 +66,8 @@ struct Lib {
 
 // Names, hint/name entries and one thunk array per library from file offset
 // `data` on, and the descriptor table at `table`, ended by a zero descriptor
-// unless `terminated` is false.
-// Every rva is written as file offset - d. Returns the end of what was written.
+// unless `terminated` is false. Every rva is written as file offset - d.
+// Returns the end of what was written.
 size_t put_imports(Bytes& b, size_t table, size_t data, uint32_t d, const std::vector<Lib>& libs,
                    bool terminated = true) {
   const auto rva = [d](size_t off) { return static_cast<uint32_t>(off - d); };
