@@ -102,9 +102,12 @@ std::string ProgramPath() {
 
 RunningProgram::RunningProgram(const std::string& exe, const std::string& arguments) {
   std::string command_line = "\"" + exe + "\"" + arguments;
+  // Started in its own folder, so that the only qorvixdll.dll it can find is
+  // one beside it.
+  const std::string folder = exe.substr(0, exe.find_last_of('\\'));
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessA(exe.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (!CreateProcessA(exe.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                       &process_))
     process_ = {};
 }

@@ -28,8 +28,9 @@ struct Dialog {
 
 class RunningProgram {
  public:
-  // Starts `exe` with the command line `"exe"` followed by `arguments`
-  // (written as they go on the command line, e.g. " \"C:\\a b.exe\"").
+  // Starts `exe` in its own folder with the command line `"exe"` followed
+  // by `arguments` (written as they go on the command line, e.g.
+  // " \"C:\\a b.exe\"").
   RunningProgram(const std::string& exe, const std::string& arguments);
   ~RunningProgram();  // ends the process if a failed test left it running
   RunningProgram(const RunningProgram&) = delete;
