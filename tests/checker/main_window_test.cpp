@@ -124,6 +124,28 @@ void MouseClicks(int x, int y, int clicks) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// The left button pressed at one point, the mouse moved in steps to another,
+// and the button released there.
+void MouseDrag(POINT from, POINT to) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  auto input = [&](int x, int y, DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = x * 65535 / (width - 1);
+    in.mi.dy = y * 65535 / (height - 1);
+    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+    Sleep(50);
+  };
+  input(from.x, from.y, MOUSEEVENTF_MOVE);
+  input(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+  for (int step = 1; step <= 4; ++step) {
+    input(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4, MOUSEEVENTF_MOVE);
+  }
+  input(to.x, to.y, MOUSEEVENTF_LEFTUP);
+}
+
 void Keys(std::initializer_list<WORD> keys) {
   std::vector<INPUT> inputs;
   for (WORD key : keys) {
@@ -329,6 +351,32 @@ TEST(MainWindow, MinimisingDoesNotClose) {
   Sleep(300);
   EXPECT_TRUE(program.Running());
   EXPECT_EQ(program.LibraryLog(), std::vector<std::string>{"attach"}) << "FormClose has not run";
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(), 0);
+}
+
+TEST(MainWindow, DraggingTheTitleBarMovesTheWindowAndNothingMaximisesIt) {
+  Program program(true);
+  const HWND window = program.WaitMainWindow();
+  ASSERT_NE(window, nullptr);
+  Sleep(300);
+  MouseDrag(POINT{323 + 200, 134 + 14}, POINT{323 + 240, 134 + 44});
+  RECT rect{};
+  EXPECT_TRUE(WaitFor([&] {
+    GetWindowRect(window, &rect);
+    return rect.left == 363 && rect.top == 164;
+  }, 5000)) << rect.left << "," << rect.top;
+
+  SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Sleep(300);
+  GetWindowRect(window, &rect);
+  EXPECT_FALSE(IsZoomed(window));
+  EXPECT_EQ(rect.right - rect.left, 390);
+  EXPECT_EQ(rect.bottom - rect.top, 234);
+  EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(rect.left + 1, rect.top + 100)), HTCLIENT)
+      << "no sizing border on the left strip";
+  EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(rect.right - 1, rect.bottom - 1)), HTCLIENT)
+      << "no sizing corner";
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitExit(), 0);
 }

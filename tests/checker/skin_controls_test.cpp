@@ -33,7 +33,7 @@ struct TControlsForm : TForm {
     SetBounds(100, 100, 10, 10);
     SetClientSize(300, 200);
     frame = new TsuiForm(this, this);
-    frame->SetBounds(3, 0, 294, 197);
+    frame->SetBorderWidth(3);
     frame->SetRoundCorner(13);
     frame->SetCaption(L"Controls");
     std::vector<TsuiTitleBarButton> buttons(3);
@@ -233,6 +233,11 @@ TEST_F(SkinControls, TheFrameTakesTheSystemFrameAwayAndRoundsOnlyTheTopCorners) 
   EXPECT_EQ(rect.bottom - rect.top, 200);
   EXPECT_EQ(rect.left, 100);
   EXPECT_EQ(rect.top, 100);
+  // The frame leaves a strip of its border width on the left, right and bottom.
+  EXPECT_EQ(form->frame->Left(), 3);
+  EXPECT_EQ(form->frame->Top(), 0);
+  EXPECT_EQ(form->frame->Width(), 294);
+  EXPECT_EQ(form->frame->Height(), 197);
 
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(window, region), ERROR);

@@ -63,6 +63,7 @@ void TsuiForm::SetBorderColor(TColor color) {
 
 void TsuiForm::SetBorderWidth(int width) {
   m_BorderWidth = width;
+  SetBounds(width, 0, m_pForm->ClientWidth() - 2 * width, m_pForm->ClientHeight() - width);
   InvalidateRect(m_pForm->Handle(), nullptr, FALSE);
 }
 

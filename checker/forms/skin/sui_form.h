@@ -49,8 +49,12 @@ class TsuiForm : public TWinControl, public TsuiStyled, private TFormPainter {
   std::wstring Caption() const { return Text(); }
   void SetCaption(const std::wstring& caption) { SetText(caption); }
 
+  // The strips of the form around the frame are painted in BorderColor.
   TColor BorderColor() const { return m_BorderColor; }
   void SetBorderColor(TColor color);
+  // The width of those strips on the left, right and bottom: setting it lays
+  // the frame out over the form's client area with that margin (none at the
+  // top, where the title bar begins).
   int BorderWidth() const { return m_BorderWidth; }
   void SetBorderWidth(int width);
   // The width and height of the ellipse that cuts the two top corners; 0 for
@@ -61,7 +65,10 @@ class TsuiForm : public TWinControl, public TsuiStyled, private TFormPainter {
   const TFont& TitleFont() const { return m_TitleFont; }
   void SetTitleFont(const TFont& font);
 
+  // False: setting the frame's style leaves its children's own.
   bool UIStyleAutoUpdateSub = false;
+  // False: the control-box button shows its own picture (the frame has no
+  // way to draw the application's icon there).
   bool TitleBarDrawAppIcon = false;
   // No menu is attached to the frame, so the menu bar never shows.
   TColor MenuBarColor = clBtnFace;
