@@ -63,6 +63,11 @@ extern std::string g_FileName;
 // The main form, stored by the form creation before its constructor runs.
 extern TfrmMain* frmMain;
 
+// Scans the file named by g_FileName through g_pEngine and, when the library
+// inspected it, sets the four verdict boxes of frmMain from its verdicts.
+// Called by the two scan requests (Unit1_scan_requests.cpp).
+void ScanAndShow();
+
 // One call into the scanner library through g_pEngine. The library's refusal
 // box keeps messages flowing while the call runs, so the main form can be
 // closed under it: FormClose then empties g_pEngine at once but the binding,
