@@ -2,6 +2,7 @@
 // or Enter while it has the focus, from its accelerator, or from BM_CLICK.
 #pragma once
 
+#include "mouse_tracker.h"
 #include "sui_style.h"
 #include "win_control.h"
 #include "xp_pictures.h"
@@ -27,10 +28,6 @@ class TsuiButton : public TWinControl, public TsuiStyled {
   void Paint(HDC dc, const RECT& client) override;
 
  private:
-  bool MouseInside(LPARAM lParam) const;
-
-  bool m_bHot = false;
-  bool m_bMouseDown = false;
+  MouseTracker m_Mouse{*this};
   bool m_bSpaceDown = false;
-  bool m_bTrackingMouse = false;
 };

@@ -1,7 +1,5 @@
 #include "sui_check_box.h"
 
-#include <windowsx.h>
-
 TsuiCheckBox::TsuiCheckBox(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, AParent) {
   CreateHandle(L"TsuiCheckBox", WS_VISIBLE | WS_TABSTOP, 0);
 }
@@ -32,13 +30,6 @@ void TsuiCheckBox::FitToText() {
   if (!m_bAutoSize || !Handle()) return;
   const SIZE text = TextExtent(FontHandle(), Caption());
   SetBounds(Left(), Top(), text.cx + kAutoSizeExtra, Height());
-}
-
-bool TsuiCheckBox::MouseInside(LPARAM lParam) const {
-  RECT client{};
-  GetClientRect(Handle(), &client);
-  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  return PtInRect(&client, point) != FALSE;
 }
 
 LRESULT TsuiCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -76,42 +67,19 @@ LRESULT TsuiCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_LBUTTONDOWN:
-      m_bMouseDown = true;
-      SetCapture(Handle());
-      Invalidate();
+      m_Mouse.Press();
       return 0;
     case WM_LBUTTONUP:
-      if (m_bMouseDown) {
-        m_bMouseDown = false;
-        ReleaseCapture();
-        Invalidate();
-        if (MouseInside(lParam)) Click();
-      }
+      if (m_Mouse.Release(lParam)) Click();
       return 0;
     case WM_CAPTURECHANGED:
-      if (m_bMouseDown) {
-        m_bMouseDown = false;
-        Invalidate();
-      }
+      m_Mouse.CaptureChanged();
       break;
-    case WM_MOUSEMOVE: {
-      if (!m_bTrackingMouse) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
-        m_bTrackingMouse = TrackMouseEvent(&track) != FALSE;
-      }
-      const bool hot = MouseInside(lParam);
-      if (hot != m_bHot) {
-        m_bHot = hot;
-        Invalidate();
-      }
+    case WM_MOUSEMOVE:
+      m_Mouse.Move(m_Mouse.Inside(lParam));
       return 0;
-    }
     case WM_MOUSELEAVE:
-      m_bTrackingMouse = false;
-      if (m_bHot) {
-        m_bHot = false;
-        Invalidate();
-      }
+      m_Mouse.Leave();
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -131,9 +99,9 @@ void TsuiCheckBox::Paint(HDC dc, const RECT& client) {
   FillColor(dc, client, BackgroundRGB());
   const bool enabled = IsWindowEnabled(Handle()) != FALSE;
   xp::ButtonState state = xp::ButtonState::Normal;
-  if ((m_bMouseDown && m_bHot) || m_bKeyDown) {
+  if ((m_Mouse.Pressed() && m_Mouse.Hot()) || m_bKeyDown) {
     state = xp::ButtonState::MouseDown;
-  } else if (m_bHot || m_bMouseDown) {
+  } else if (m_Mouse.Hot() || m_Mouse.Pressed()) {
     state = xp::ButtonState::MouseOn;
   }
   const int squareTop = (client.bottom - xp::kCheckSize) / 2;

@@ -7,6 +7,7 @@
 // BM_SETCHECK) raises nothing and repaints only when the state changes.
 #pragma once
 
+#include "mouse_tracker.h"
 #include "sui_style.h"
 #include "win_control.h"
 #include "xp_pictures.h"
@@ -48,12 +49,9 @@ class TsuiCheckBox : public TWinControl, public TsuiStyled {
 
  private:
   void FitToText();
-  bool MouseInside(LPARAM lParam) const;
 
+  MouseTracker m_Mouse{*this};
   bool m_bChecked = false;
   bool m_bAutoSize = false;
-  bool m_bHot = false;
-  bool m_bMouseDown = false;
   bool m_bKeyDown = false;
-  bool m_bTrackingMouse = false;
 };

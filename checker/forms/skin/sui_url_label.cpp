@@ -1,7 +1,6 @@
 #include "sui_url_label.h"
 
 #include <shellapi.h>
-#include <windowsx.h>
 
 namespace {
 
@@ -32,21 +31,11 @@ LRESULT TsuiURLLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
       return TRUE;
     case WM_MOUSEMOVE:
-      if (!m_bTrackingMouse) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
-        m_bTrackingMouse = TrackMouseEvent(&track) != FALSE;
-      }
-      if (!m_bHot) {
-        m_bHot = true;
-        Invalidate();
-      }
+      // Any move the label receives is over it: it never takes the capture.
+      m_Mouse.Move(true);
       return 0;
     case WM_MOUSELEAVE:
-      m_bTrackingMouse = false;
-      if (m_bHot) {
-        m_bHot = false;
-        Invalidate();
-      }
+      m_Mouse.Leave();
       return 0;
     case WM_LBUTTONDOWN:
       m_bMouseDown = true;
@@ -69,6 +58,6 @@ void TsuiURLLabel::Paint(HDC dc, const RECT& client) {
   RECT textRect = client;
   SelectGuard font(dc, FontHandle());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ColorToRGB(m_bHot ? FontHoverColor : FontLinkColor));
+  SetTextColor(dc, ColorToRGB(m_Mouse.Hot() ? FontHoverColor : FontLinkColor));
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect, DT_SINGLELINE | DT_LEFT | DT_TOP);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "mouse_tracker.h"
 #include "sui_style.h"
 #include "win_control.h"
 
@@ -21,7 +22,7 @@ class TsuiURLLabel : public TWinControl, public TsuiStyled {
   TColor FontHoverColor = clRed;
   bool AutoSize = false;
 
-  bool MouseOver() const { return m_bHot; }
+  bool MouseOver() const { return m_Mouse.Hot(); }
   // What a click does: opens URL unless it is blank after trimming.
   void Click();
 
@@ -32,7 +33,8 @@ class TsuiURLLabel : public TWinControl, public TsuiStyled {
   virtual void ShellOpen(const std::string& url);
 
  private:
-  bool m_bHot = false;
+  // Only the hover is shared: a press here takes no capture, so any release
+  // that reaches the label after a press over it is a click.
+  MouseTracker m_Mouse{*this};
   bool m_bMouseDown = false;
-  bool m_bTrackingMouse = false;
 };
