@@ -9,22 +9,11 @@
 #include "exclusive_access.h"
 #include "fixture_files.h"
 #include "loaded_dll.h"
-#include "temp_files.h"
 
 namespace qorvix::test {
 namespace {
 
-class ScannerDllFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    BoxRecorder::instance() = {};
-    ASSERT_TRUE(dll_.ready()) << "qorvixdll.dll not loaded, an export missing, or MessageBoxA not redirected";
-  }
-  void TearDown() override { BoxRecorder::instance() = {}; }
-
-  LoadedDll dll_;
-  TempDir dir_;
-};
+class ScannerDllFiles : public LoadedDllTest {};
 
 // An image with all three kinds of import and a second image behind it.
 Bytes two_images() { return joined({image_with_all_imports(), image_without_imports()}); }

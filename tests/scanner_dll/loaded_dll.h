@@ -5,11 +5,15 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "temp_files.h"
 
 namespace qorvix::test {
 
@@ -122,6 +126,20 @@ class LoadedDll {
   ScanFileFn scan_ = nullptr;
   CheckFn multi_head_ = nullptr, exe_loader_ = nullptr, reg_edit_ = nullptr, network_ = nullptr;
   bool boxes_redirected_ = false;
+};
+
+// A test beside the loaded DLL, with no box recorded before it starts nor left
+// behind, and a folder for its files.
+class LoadedDllTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BoxRecorder::instance() = {};
+    ASSERT_TRUE(dll_.ready()) << "qorvixdll.dll not loaded, an export missing, or MessageBoxA not redirected";
+  }
+  void TearDown() override { BoxRecorder::instance() = {}; }
+
+  LoadedDll dll_;
+  TempDir dir_;
 };
 
 // The caption and the three refusal texts, as GBK bytes.

@@ -8,22 +8,11 @@
 #include "exclusive_access.h"
 #include "fixture_files.h"
 #include "loaded_dll.h"
-#include "temp_files.h"
 
 namespace qorvix::test {
 namespace {
 
-class ScannerDll : public ::testing::Test {
- protected:
-  void SetUp() override {
-    BoxRecorder::instance() = {};
-    ASSERT_TRUE(dll_.ready()) << "qorvixdll.dll not loaded, an export missing, or MessageBoxA not redirected";
-  }
-  void TearDown() override { BoxRecorder::instance() = {}; }
-
-  LoadedDll dll_;
-  TempDir dir_;
-};
+class ScannerDll : public LoadedDllTest {};
 
 enum class Box { None, SixteenBit, Dos, Unknown };
 
