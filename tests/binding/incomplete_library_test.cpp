@@ -19,12 +19,7 @@ TEST(BindingToAnIncompleteLibrary, ForwardsNothingAndReleasesTheLibraryOnce) {
   ASSERT_EQ(library.entry("CheckNetwork"), nullptr) << "this stand-in must lack CheckNetwork";
   library.set_answers(1, 1, 1, 1, 1);
 
-  EXPECT_EQ(vesk->ScanFile("C:\\windows\\system32\\kernel32.dll"), 0);
-  EXPECT_EQ(vesk->ScanFile(""), 0);
-  EXPECT_FALSE(vesk->CheckMultiHead());
-  EXPECT_FALSE(vesk->CheckExeLoader());
-  EXPECT_FALSE(vesk->CheckRegEdit());
-  EXPECT_FALSE(vesk->CheckNetwork());
+  expect_zero_answers(*vesk);
   EXPECT_EQ(library.calls(), 0);
   EXPECT_EQ(GetModuleHandleA("qorvixdll"), library.module()) << "still loaded while the binding lives";
 

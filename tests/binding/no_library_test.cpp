@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CVesk.h"
+#include "recording_library.h"
 
 namespace {
 
@@ -13,12 +14,7 @@ TEST(BindingWithoutALibrary, AnswersZeroEverywhere) {
   auto vesk = std::make_unique<CVesk>();
   EXPECT_EQ(GetModuleHandleA("qorvixdll"), nullptr);
 
-  EXPECT_EQ(vesk->ScanFile("C:\\windows\\system32\\kernel32.dll"), 0);
-  EXPECT_EQ(vesk->ScanFile(""), 0);
-  EXPECT_FALSE(vesk->CheckMultiHead());
-  EXPECT_FALSE(vesk->CheckExeLoader());
-  EXPECT_FALSE(vesk->CheckRegEdit());
-  EXPECT_FALSE(vesk->CheckNetwork());
+  qorvix::test::expect_zero_answers(*vesk);
   vesk.reset();
   EXPECT_EQ(GetModuleHandleA("qorvixdll"), nullptr);
 }

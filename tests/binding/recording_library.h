@@ -1,8 +1,13 @@
 // The test-only exports of the recording stand-in for qorvixdll.dll, reached
-// through the module that is already loaded, so the test takes no reference.
+// through the module that is already loaded, so the test takes no reference;
+// and what every binding without a usable library answers.
 #pragma once
 
 #include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "CVesk.h"
 
 namespace qorvix::test {
 
@@ -24,5 +29,15 @@ class RecordingLibrary {
  private:
   HMODULE module_;
 };
+
+// A binding without a usable library: every forwarder answers 0.
+inline void expect_zero_answers(CVesk& vesk) {
+  EXPECT_EQ(vesk.ScanFile("C:\\windows\\system32\\kernel32.dll"), 0);
+  EXPECT_EQ(vesk.ScanFile(""), 0);
+  EXPECT_FALSE(vesk.CheckMultiHead());
+  EXPECT_FALSE(vesk.CheckExeLoader());
+  EXPECT_FALSE(vesk.CheckRegEdit());
+  EXPECT_FALSE(vesk.CheckNetwork());
+}
 
 }  // namespace qorvix::test
