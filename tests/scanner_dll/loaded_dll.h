@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "iat_patch.h"
 #include "temp_files.h"
 
 namespace qorvix::test {
@@ -43,34 +43,6 @@ struct BoxRecorder {
   }
 };
 
-// Points the import address table slot of `library`!`function` in the loaded
-// `module` at `replacement`. Returns the address the slot held, or null when
-// the module does not import that function by name.
-inline void* replace_import(HMODULE module, const char* library, const char* function, void* replacement) {
-  auto* base = reinterpret_cast<BYTE*>(module);
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  if (dir.VirtualAddress == 0) return nullptr;
-  for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name != 0; ++d) {
-    if (_stricmp(reinterpret_cast<const char*>(base + d->Name), library) != 0) continue;
-    const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA32*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
-    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + d->FirstThunk);
-    for (size_t i = 0; names[i].u1.AddressOfData != 0; ++i) {
-      if (IMAGE_SNAP_BY_ORDINAL32(names[i].u1.Ordinal)) continue;
-      const auto* by_name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names[i].u1.AddressOfData);
-      if (std::strcmp(reinterpret_cast<const char*>(by_name->Name), function) != 0) continue;
-      DWORD old_protect;
-      if (!VirtualProtect(&slots[i], sizeof slots[i], PAGE_READWRITE, &old_protect)) return nullptr;
-      void* previous = reinterpret_cast<void*>(slots[i].u1.Function);
-      slots[i].u1.Function = reinterpret_cast<DWORD>(replacement);
-      VirtualProtect(&slots[i], sizeof slots[i], old_protect, &old_protect);
-      return previous;
-    }
-  }
-  return nullptr;
-}
-
 using ScanFileFn = int(__cdecl*)(const char*);
 using CheckFn = unsigned char(__cdecl*)();
 
@@ -94,8 +66,8 @@ class LoadedDll {
     exe_loader_ = entry<CheckFn>("CheckExeLoader");
     reg_edit_ = entry<CheckFn>("CheckRegEdit");
     network_ = entry<CheckFn>("CheckNetwork");
-    boxes_redirected_ = replace_import(module_, "USER32.dll", "MessageBoxA",
-                                       reinterpret_cast<void*>(&BoxRecorder::MessageBoxA)) != nullptr;
+    boxes_redirected_ = patch_import(module_, "USER32.dll", "MessageBoxA",
+                                     reinterpret_cast<void*>(&BoxRecorder::MessageBoxA)) != nullptr;
   }
   ~LoadedDll() { unload(); }
   LoadedDll(const LoadedDll&) = delete;
