@@ -1,16 +1,7 @@
 #include "sui_button.h"
 
-TsuiButton::TsuiButton(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, AParent) {
+TsuiButton::TsuiButton(TComponent* AOwner, TWinControl* AParent) : TsuiButtonControl(AOwner, AParent) {
   CreateHandle(L"TsuiButton", WS_VISIBLE | WS_TABSTOP, 0);
-}
-
-void TsuiButton::Click() {
-  if (OnClick) OnClick(this);
-}
-
-void TsuiButton::SetUIStyle(TsuiUIStyle style) {
-  TsuiStyled::SetUIStyle(style);
-  Invalidate();
 }
 
 LRESULT TsuiButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -25,20 +16,17 @@ LRESULT TsuiButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return code;
     }
-    case BM_CLICK:
-      Click();
-      return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && !(lParam & 0x40000000)) {
-        m_bSpaceDown = true;
+        m_bKeyDown = true;
         Invalidate();
       } else if (wParam == VK_RETURN) {
         Click();
       }
       return 0;
     case WM_KEYUP:
-      if (wParam == VK_SPACE && m_bSpaceDown) {
-        m_bSpaceDown = false;
+      if (wParam == VK_SPACE && m_bKeyDown) {
+        m_bKeyDown = false;
         Invalidate();
         Click();
       }
@@ -48,41 +36,16 @@ LRESULT TsuiButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (CanFocus()) SetFocus();
       m_Mouse.Press();
       return 0;
-    case WM_LBUTTONUP:
-      if (m_Mouse.Release(lParam)) Click();
-      return 0;
-    case WM_CAPTURECHANGED:
-      m_Mouse.CaptureChanged();
-      break;
-    case WM_MOUSEMOVE:
-      m_Mouse.Move(m_Mouse.Inside(lParam));
-      return 0;
-    case WM_MOUSELEAVE:
-      m_Mouse.Leave();
-      return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      m_bSpaceDown = false;
-      Invalidate();
-      break;
-    case WM_ENABLE:
-      Invalidate();
-      break;
     default:
       break;
   }
-  return TWinControl::WndProc(message, wParam, lParam);
+  return TsuiButtonControl::WndProc(message, wParam, lParam);
 }
 
 void TsuiButton::Paint(HDC dc, const RECT& client) {
   FillColor(dc, client, BackgroundRGB());
   const bool enabled = IsWindowEnabled(Handle()) != FALSE;
-  xp::ButtonState state = xp::ButtonState::Normal;
-  if ((m_Mouse.Pressed() && m_Mouse.Hot()) || m_bSpaceDown) {
-    state = xp::ButtonState::MouseDown;
-  } else if (m_Mouse.Hot() || m_Mouse.Pressed()) {
-    state = xp::ButtonState::MouseOn;
-  }
+  const xp::ButtonState state = FaceState();
   xp::DrawPushButtonFace(dc, client, state, Focused(), enabled);
 
   const std::wstring caption = Caption();

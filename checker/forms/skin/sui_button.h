@@ -2,12 +2,9 @@
 // or Enter while it has the focus, from its accelerator, or from BM_CLICK.
 #pragma once
 
-#include "mouse_tracker.h"
-#include "sui_style.h"
-#include "win_control.h"
-#include "xp_pictures.h"
+#include "sui_button_control.h"
 
-class TsuiButton : public TWinControl, public TsuiStyled {
+class TsuiButton : public TsuiButtonControl {
  public:
   TsuiButton(TComponent* AOwner, TWinControl* AParent);
 
@@ -17,17 +14,7 @@ class TsuiButton : public TWinControl, public TsuiStyled {
   bool AutoSize = false;
   bool Transparent = false;
 
-  TNotifyEvent OnClick;
-  // Raises OnClick.
-  void Click();
-
-  void SetUIStyle(TsuiUIStyle style) override;
-
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Paint(HDC dc, const RECT& client) override;
-
- private:
-  MouseTracker m_Mouse{*this};
-  bool m_bSpaceDown = false;
 };

@@ -1,6 +1,6 @@
 #include "sui_check_box.h"
 
-TsuiCheckBox::TsuiCheckBox(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, AParent) {
+TsuiCheckBox::TsuiCheckBox(TComponent* AOwner, TWinControl* AParent) : TsuiButtonControl(AOwner, AParent) {
   CreateHandle(L"TsuiCheckBox", WS_VISIBLE | WS_TABSTOP, 0);
 }
 
@@ -13,17 +13,12 @@ void TsuiCheckBox::SetChecked(bool checked) {
 void TsuiCheckBox::Click() {
   if (CanFocus() && !Focused()) SetFocus();
   SetChecked(!m_bChecked);
-  if (OnClick) OnClick(this);
+  TsuiButtonControl::Click();
 }
 
 void TsuiCheckBox::SetAutoSize(bool autoSize) {
   m_bAutoSize = autoSize;
   FitToText();
-}
-
-void TsuiCheckBox::SetUIStyle(TsuiUIStyle style) {
-  TsuiStyled::SetUIStyle(style);
-  Invalidate();
 }
 
 void TsuiCheckBox::FitToText() {
@@ -50,9 +45,6 @@ LRESULT TsuiCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK:
       SetChecked(wParam == BST_CHECKED);
       return 0;
-    case BM_CLICK:
-      Click();
-      return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE || wParam == VK_RETURN) {
         m_bKeyDown = true;
@@ -69,41 +61,16 @@ LRESULT TsuiCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       m_Mouse.Press();
       return 0;
-    case WM_LBUTTONUP:
-      if (m_Mouse.Release(lParam)) Click();
-      return 0;
-    case WM_CAPTURECHANGED:
-      m_Mouse.CaptureChanged();
-      break;
-    case WM_MOUSEMOVE:
-      m_Mouse.Move(m_Mouse.Inside(lParam));
-      return 0;
-    case WM_MOUSELEAVE:
-      m_Mouse.Leave();
-      return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      m_bKeyDown = false;
-      Invalidate();
-      break;
-    case WM_ENABLE:
-      Invalidate();
-      break;
     default:
       break;
   }
-  return TWinControl::WndProc(message, wParam, lParam);
+  return TsuiButtonControl::WndProc(message, wParam, lParam);
 }
 
 void TsuiCheckBox::Paint(HDC dc, const RECT& client) {
   FillColor(dc, client, BackgroundRGB());
   const bool enabled = IsWindowEnabled(Handle()) != FALSE;
-  xp::ButtonState state = xp::ButtonState::Normal;
-  if ((m_Mouse.Pressed() && m_Mouse.Hot()) || m_bKeyDown) {
-    state = xp::ButtonState::MouseDown;
-  } else if (m_Mouse.Hot() || m_Mouse.Pressed()) {
-    state = xp::ButtonState::MouseOn;
-  }
+  const xp::ButtonState state = FaceState();
   const int squareTop = (client.bottom - xp::kCheckSize) / 2;
   xp::DrawCheckSquare(dc, 1, squareTop, m_bChecked, state, enabled);
 

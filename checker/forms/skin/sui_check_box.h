@@ -7,14 +7,11 @@
 // BM_SETCHECK) raises nothing and repaints only when the state changes.
 #pragma once
 
-#include "mouse_tracker.h"
-#include "sui_style.h"
-#include "win_control.h"
-#include "xp_pictures.h"
+#include "sui_button_control.h"
 
 enum TCheckBoxState { cbUnchecked, cbChecked };
 
-class TsuiCheckBox : public TWinControl, public TsuiStyled {
+class TsuiCheckBox : public TsuiButtonControl {
  public:
   TsuiCheckBox(TComponent* AOwner, TWinControl* AParent);
 
@@ -30,11 +27,8 @@ class TsuiCheckBox : public TWinControl, public TsuiStyled {
   void SetAutoSize(bool autoSize);
   bool Transparent = false;
 
-  TNotifyEvent OnClick;
   // One activation: the focus, the inverted state, then OnClick.
-  void Click();
-
-  void SetUIStyle(TsuiUIStyle style) override;
+  void Click() override;
 
   // Where the text begins, right of the square.
   static constexpr int kTextLeft = 19;
@@ -50,8 +44,6 @@ class TsuiCheckBox : public TWinControl, public TsuiStyled {
  private:
   void FitToText();
 
-  MouseTracker m_Mouse{*this};
   bool m_bChecked = false;
   bool m_bAutoSize = false;
-  bool m_bKeyDown = false;
 };
