@@ -1,8 +1,6 @@
 // ScanFile and the four Check functions: the library's whole face. One scan
 // runs its stages in a fixed order and leaves its verdicts in module state
 // until the next scan starts.
-#include <new>
-
 #include "byte_scan.h"
 #include "image_view.h"
 #include "import_walk.h"
@@ -51,9 +49,11 @@ int scan(const char* path) {
 extern "C" {
 
 QORVIX_API int QORVIX_CALL ScanFile(const char* path) {
+  // No exception of any kind crosses the export: running out of memory, or
+  // whatever a call beneath the scan throws, ends it with 0.
   try {
     return scan(path);
-  } catch (const std::bad_alloc&) {  // no exception may cross the export
+  } catch (...) {
     return 0;
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,27 @@ TEST_F(ScanFileTest, ScanStartedWhileTheBoxIsUpKeepsItsVerdicts) {
   };
   EXPECT_EQ(verdicts(ScanFile(ne.c_str())), (Scan{0, 0, 1, 1, 1}));
   EXPECT_EQ(nested, 1);
+}
+
+// Whatever a call beneath ScanFile throws stays inside the library: the scan
+// returns 0, as it does when memory runs out, and holds nothing of the file.
+TEST_F(ScanFileTest, NoExceptionCrossesScanFile) {
+  const std::string ne = file("ne.exe", mz_pointing_to("NE"));
+  const std::string pe = file("pe.exe", build_pe(kAllImports));
+  const std::function<void()> throwers[] = {
+      [] { throw std::runtime_error("from the box"); },
+      [] { throw 42; },  // not derived from std::exception
+  };
+  const int before = open_descriptors();
+  for (const auto& thrower : throwers) {
+    ASSERT_EQ(ScanFile(pe.c_str()), 1);
+    g_during = thrower;
+    int result = -1;
+    EXPECT_NO_THROW(result = ScanFile(ne.c_str()));
+    EXPECT_EQ(verdicts(result), (Scan{0, 0, 0, 0, 0}));
+    EXPECT_EQ(open_descriptors(), before);
+    g_during = nullptr;
+  }
 }
 
 }  // namespace
