@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "file_stream.h"
-
 namespace qorvix {
 namespace {
 
@@ -94,12 +92,6 @@ int count_embedded_images(ByteSource& source) {
     if (!moved) k = base + last;
   }
   return count;
-}
-
-ImageCount CountEmbeddedImages(const char* path) {
-  FileStream file;
-  if (!file.open(path)) return {};
-  return {true, count_embedded_images(file)};
 }
 
 }  // namespace qorvix

@@ -1,7 +1,8 @@
-// Embedded-image byte scan: counts the places in a file where an executable
-// image begins ("MZ" whose e_lfanew, counted from that "MZ", leads to "PE"),
-// reading the file as plain bytes with no regard to its structure. Counting
-// stops at two.
+// Embedded-image byte scan: counts the places in a run of bytes where an
+// executable image begins ("MZ" whose e_lfanew, counted from that "MZ", leads
+// to "PE"), reading them as plain bytes with no regard to their structure.
+// Counting stops at two. The bytes come from a ByteSource; which file they
+// are, and how it is opened, is the caller's business (file_stream.h).
 #pragma once
 
 #include <cstddef>
@@ -45,14 +46,5 @@ class ViewSource final : public ByteSource {
 // the scan goes on at max(p + 2, k + 1), so no offset is examined twice; the
 // second match ends it. A read error ends it with the count found so far.
 int count_embedded_images(ByteSource& source);
-
-struct ImageCount {
-  bool opened = false;  // the file could be opened for reading as a byte stream
-  int count = 0;        // images found; 0 when not opened
-};
-
-// Opens the file at `path` for reading in binary mode, counts its images and
-// closes it again before returning. A directory is not opened.
-ImageCount CountEmbeddedImages(const char* path);
 
 }  // namespace qorvix

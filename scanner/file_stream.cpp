@@ -99,4 +99,10 @@ bool FileStream::read(uint64_t pos, uint8_t* out, size_t n) {
   return seek(pos) && fill(out, n) == n;
 }
 
+ImageCount CountEmbeddedImages(const char* path) {
+  FileStream file;
+  if (!file.open(path)) return {};
+  return {true, count_embedded_images(file)};
+}
+
 }  // namespace qorvix

@@ -1,7 +1,8 @@
 // The file as a byte stream for the byte scan: opened with the C library in
 // binary mode ("rb"), read in large blocks, with short positioned reads for
 // the probes that land outside the current block. The stream is closed when
-// the object goes, on every path.
+// the object goes, on every path. CountEmbeddedImages runs the byte scan over
+// a file named by its path.
 #pragma once
 
 #include <cstdio>
@@ -35,5 +36,14 @@ class FileStream final : public ByteSource {
   uint64_t buffer_pos_ = 0;  // file offset of buffer_[0]
   size_t buffer_len_ = 0;
 };
+
+struct ImageCount {
+  bool opened = false;  // the file could be opened for reading as a byte stream
+  int count = 0;        // images found; 0 when not opened
+};
+
+// Opens the file at `path` for reading in binary mode, counts its images and
+// closes it again before returning. A directory is not opened.
+ImageCount CountEmbeddedImages(const char* path);
 
 }  // namespace qorvix

@@ -1,7 +1,7 @@
 // ScanFile and the four Check functions: the library's whole face. One scan
 // runs its stages in a fixed order and leaves its verdicts in module state
 // until the next scan starts.
-#include "byte_scan.h"
+#include "file_stream.h"
 #include "image_view.h"
 #include "import_walk.h"
 #include "qorvixdll.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "box_recorder.h"
-#include "byte_scan.h"
+#include "file_stream.h"
 #include "inspect_bytes.h"
 #include "qorvixdll.h"
 #include "temp_files.h"

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "file_stream.h"
 #include "pe_builder.h"
 #include "temp_files.h"
 
