@@ -59,7 +59,7 @@ inline int count_across_block_edge(const uint8_t* data, size_t size) {
   uint8_t* const end = buffer.data() + buffer.size();
   if (size) std::memcpy(end - size, data, size);
   BlockSource source(ByteView(end - size - pad, pad + size));
-  const int count = count_embedded_images(source);
+  const int count = CountImageStarts(source);
   if (size) std::memset(end - size, 0, size);
   return count;
 }
@@ -79,7 +79,7 @@ inline Inspection inspect_bytes(const uint8_t* data, size_t size) {
   const reference::Bytes plain(data, size);
 
   ViewSource source(bytes);
-  const int count = count_embedded_images(source);
+  const int count = CountImageStarts(source);
   const int want_count = reference::count_images(plain);
   if (count != want_count)
     out.mismatch += "byte scan counted " + std::to_string(count) + ", expected " + std::to_string(want_count) + "; ";
@@ -88,7 +88,7 @@ inline Inspection inspect_bytes(const uint8_t* data, size_t size) {
   if (count_in_blocks != want_count)
     out.mismatch += "byte scan across a block edge counted " + std::to_string(count_in_blocks) + "; ";
 
-  const HeaderTest header = test_image_headers(bytes);
+  const HeaderTest header = ReadHeaderVerdict(bytes);
   uint32_t want_nt = 0;
   const reference::Header want_header = reference::test_header(plain, want_nt);
   static constexpr HeaderVerdict kAs[] = {HeaderVerdict::PeImage, HeaderVerdict::NotMz, HeaderVerdict::DosProgram,
@@ -98,14 +98,14 @@ inline Inspection inspect_bytes(const uint8_t* data, size_t size) {
     out.mismatch += "header test differs; ";
   if (header.verdict != HeaderVerdict::PeImage) {
     // The box ScanFile would show, recorded instead of shown.
-    out.box_text = refusal_text(header.verdict);
+    out.box_text = RefusalText(header.verdict);
     if ((out.box_text == nullptr) != (header.verdict == HeaderVerdict::NotMz)) out.mismatch += "refusal text; ";
     return out;
   }
 
   out.result = 1;
   ImportVerdicts found;
-  walk_import_directory(bytes, header.nt_offset, found);
+  FindImportVerdicts(bytes, header.nt_offset, found);
   out.loader = found.exe_loader;
   out.reg = found.reg_edit;
   out.net = found.network;

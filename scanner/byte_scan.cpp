@@ -11,13 +11,13 @@ constexpr uint64_t kLfanewAt = 60;       // e_lfanew, counted from the "MZ"
 constexpr uint64_t kCandidateSpan = 64;  // "MZ" .. the end of e_lfanew
 constexpr size_t kBlock = size_t{1} << 20;
 
-int32_t le_i32(const uint8_t* p) {
+int32_t LeI32(const uint8_t* p) {
   return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
 }
 
 // Index of the next 'M' in [from, to), or `to`. A look at the next two bytes
 // before memchr keeps files dense with "MZ" from paying a call per offset.
-size_t next_m(const uint8_t* d, size_t from, size_t to) {
+size_t FindNextM(const uint8_t* d, size_t from, size_t to) {
   const size_t inline_end = std::min(to, from + 2);
   for (size_t i = from; i < inline_end; ++i)
     if (d[i] == kM) return i;
@@ -39,7 +39,7 @@ bool ViewSource::read(uint64_t pos, uint8_t* out, size_t n) {
   return true;
 }
 
-int count_embedded_images(ByteSource& source) {
+int CountImageStarts(ByteSource& source) {
   const uint64_t size = source.size();
   int count = 0;
   uint64_t k = 0;  // the next offset to examine
@@ -57,13 +57,13 @@ int count_embedded_images(ByteSource& source) {
     const uint8_t* d = w.data();
     size_t i = 0;
     bool moved = false;
-    while ((i = next_m(d, i, last)) < last) {
+    while ((i = FindNextM(d, i, last)) < last) {
       k = base + i;
       if (d[i + 1] != kZ || k + kCandidateSpan > size) {
         ++i;
         continue;
       }
-      const int64_t p = static_cast<int64_t>(k) + le_i32(d + i + kLfanewAt);
+      const int64_t p = static_cast<int64_t>(k) + LeI32(d + i + kLfanewAt);
       if (p < 0 || static_cast<uint64_t>(p) + 2 > size) {
         ++i;
         continue;

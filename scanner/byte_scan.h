@@ -45,6 +45,6 @@ class ViewSource final : public ByteSource {
 // source simply fails, and the scan goes on at k + 1. After the first match
 // the scan goes on at max(p + 2, k + 1), so no offset is examined twice; the
 // second match ends it. A read error ends it with the count found so far.
-int count_embedded_images(ByteSource& source);
+int CountImageStarts(ByteSource& source);
 
 }  // namespace qorvix

@@ -13,12 +13,12 @@ namespace qorvix {
 namespace {
 
 #ifdef _WIN32
-int seek64(std::FILE* f, uint64_t pos) { return _fseeki64(f, static_cast<__int64>(pos), SEEK_SET); }
+int Seek64(std::FILE* f, uint64_t pos) { return _fseeki64(f, static_cast<__int64>(pos), SEEK_SET); }
 #else
-int seek64(std::FILE* f, uint64_t pos) { return fseeko(f, static_cast<off_t>(pos), SEEK_SET); }
+int Seek64(std::FILE* f, uint64_t pos) { return fseeko(f, static_cast<off_t>(pos), SEEK_SET); }
 #endif
 
-bool file_size(std::FILE* f, uint64_t& size) {
+bool FileSize(std::FILE* f, uint64_t& size) {
 #ifdef _WIN32
   struct _stat64 st;
   if (_fstat64(_fileno(f), &st) != 0) return false;
@@ -34,7 +34,7 @@ bool file_size(std::FILE* f, uint64_t& size) {
 // Opens the path for reading in binary mode. On POSIX the open does not wait:
 // opening a FIFO would otherwise block until some writer came along. What is
 // not a regular file is refused once it is open.
-std::FILE* open_for_reading(const char* path) {
+std::FILE* OpenForReading(const char* path) {
 #ifdef _WIN32
   return std::fopen(path, "rb");
 #else
@@ -49,8 +49,8 @@ std::FILE* open_for_reading(const char* path) {
 }  // namespace
 
 bool FileStream::open(const char* path) {
-  file_.reset(open_for_reading(path));
-  if (!file_ || !file_size(file_.get(), size_)) {
+  file_.reset(OpenForReading(path));
+  if (!file_ || !FileSize(file_.get(), size_)) {
     file_.reset();
     return false;
   }
@@ -61,7 +61,7 @@ bool FileStream::open(const char* path) {
 
 bool FileStream::seek(uint64_t pos) {
   if (pos == stream_pos_) return true;
-  if (seek64(file_.get(), pos) != 0) return false;
+  if (Seek64(file_.get(), pos) != 0) return false;
   stream_pos_ = pos;
   return true;
 }
@@ -102,7 +102,7 @@ bool FileStream::read(uint64_t pos, uint8_t* out, size_t n) {
 ImageCount CountEmbeddedImages(const char* path) {
   FileStream file;
   if (!file.open(path)) return {};
-  return {true, count_embedded_images(file)};
+  return {true, CountImageStarts(file)};
 }
 
 }  // namespace qorvix

@@ -16,7 +16,7 @@ constexpr char kTextUnknown[] = "\xCE\xB4\xD6\xAA\xCE\xC4\xBC\xFE\xB8\xF1\xCA\xB
 
 const char kRefusalCaption[] = "\xBC\xEC\xB2\xE2\xCA\xA7\xB0\xDC";  // 检测失败
 
-HeaderTest test_image_headers(ByteView image) {
+HeaderTest ReadHeaderVerdict(ByteView image) {
   uint16_t magic;
   if (!image.read_u16(0, magic) || magic != kSigMz) return {HeaderVerdict::NotMz};
 
@@ -36,7 +36,7 @@ HeaderTest test_image_headers(ByteView image) {
   }
 }
 
-const char* refusal_text(HeaderVerdict verdict) {
+const char* RefusalText(HeaderVerdict verdict) {
   switch (verdict) {
     case HeaderVerdict::DosProgram: return kTextDos;
     case HeaderVerdict::SixteenBit: return kText16Bit;

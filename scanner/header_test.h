@@ -22,11 +22,11 @@ struct HeaderTest {
   uint32_t nt_offset = 0;  // e_lfanew; meaningful for PeImage only
 };
 
-HeaderTest test_image_headers(ByteView image);
+HeaderTest ReadHeaderVerdict(ByteView image);
 
 // The text of the refusal box for a verdict (GBK bytes), or null where the
 // file is accepted or refused without a box.
-const char* refusal_text(HeaderVerdict verdict);
+const char* RefusalText(HeaderVerdict verdict);
 
 // Caption of every refusal box: "检测失败" (GBK).
 extern const char kRefusalCaption[];

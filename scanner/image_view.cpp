@@ -26,7 +26,7 @@ bool OpenImageView(const char* path, ImageView& view) {
 }
 
 bool CheckImageHeaders(ImageView& view) {
-  const HeaderTest test = test_image_headers(view.bytes());
+  const HeaderTest test = ReadHeaderVerdict(view.bytes());
   if (test.verdict == HeaderVerdict::PeImage) {
     view.pNtHeaders = view.pBase + test.nt_offset;
     return true;
@@ -34,7 +34,7 @@ bool CheckImageHeaders(ImageView& view) {
   // Nothing of the file is held while the user reads the box, so another
   // program may write, rename or delete it meanwhile.
   CloseImageView(view);
-  if (const char* text = refusal_text(test.verdict)) MessageBoxA(nullptr, text, kRefusalCaption, MB_OK);
+  if (const char* text = RefusalText(test.verdict)) MessageBoxA(nullptr, text, kRefusalCaption, MB_OK);
   return false;
 }
 

@@ -32,13 +32,13 @@ struct ImportDescriptor {
   uint32_t OriginalFirstThunk, Name, FirstThunk;
 };
 
-bool read_section_header(ByteView image, uint64_t at, SectionHeader& s) {
+bool ReadSectionHeader(ByteView image, uint64_t at, SectionHeader& s) {
   return image.contains(at, kSectionHeaderSize) && image.read_u32(at + 12, s.VirtualAddress) &&
          image.read_u32(at + 16, s.SizeOfRawData) && image.read_u32(at + 20, s.PointerToRawData);
 }
 
 // The descriptor guard: a descriptor counts only when all 20 bytes lie in the file.
-bool read_import_descriptor(ByteView image, uint64_t at, ImportDescriptor& d) {
+bool ReadImportDescriptor(ByteView image, uint64_t at, ImportDescriptor& d) {
   return image.contains(at, kDescriptorSize) && image.read_u32(at + 0, d.OriginalFirstThunk) &&
          image.read_u32(at + 12, d.Name) && image.read_u32(at + 16, d.FirstThunk);
 }
@@ -50,7 +50,7 @@ struct Thunk {
   uint32_t hint_name_rva = 0;
 };
 
-bool read_thunk(ByteView image, uint64_t at, uint32_t thunk_size, Thunk& t) {
+bool ReadThunk(ByteView image, uint64_t at, uint32_t thunk_size, Thunk& t) {
   uint64_t raw;
   if (thunk_size == 8) {
     if (!image.read_u64(at, raw)) return false;
@@ -67,7 +67,7 @@ bool read_thunk(ByteView image, uint64_t at, uint32_t thunk_size, Thunk& t) {
 // image comes near it (each entry it visits takes at least four bytes of the
 // file); it only stops crafted files whose overlapping walks would otherwise
 // cost a quadratic number of steps.
-uint64_t work_budget(ByteView image) { return image.size() + 65536; }
+uint64_t WorkBudget(ByteView image) { return image.size() + 65536; }
 
 // How many thunk array starts one walk remembers.
 constexpr size_t kRememberedArrays = 65536;
@@ -75,7 +75,7 @@ constexpr size_t kRememberedArrays = 65536;
 class Walker {
  public:
   Walker(ByteView image, const Layout& layout, ImportVerdicts& found)
-      : image_(image), layout_(layout), found_(found), budget_(work_budget(image)) {}
+      : image_(image), layout_(layout), found_(found), budget_(WorkBudget(image)) {}
 
   bool out_of_work() const { return budget_ == 0; }
 
@@ -84,7 +84,7 @@ class Walker {
     walked_thunk_arrays_.clear();
     for (uint64_t at = uint32_t(rva + d);; at += kDescriptorSize) {
       ImportDescriptor desc;
-      if (!spend() || !read_import_descriptor(image_, at, desc) || desc.Name == 0) return;
+      if (!spend() || !ReadImportDescriptor(image_, at, desc) || desc.Name == 0) return;
       test_library_name(uint32_t(desc.Name + d));
       const uint32_t array_rva = desc.OriginalFirstThunk != 0 ? desc.OriginalFirstThunk : desc.FirstThunk;
       walk_thunks(uint32_t(array_rva + d), d);
@@ -120,7 +120,7 @@ class Walker {
     if (walked_thunk_arrays_.size() < kRememberedArrays) walked_thunk_arrays_.insert(start);
     for (uint64_t at = start;; at += layout_.thunk_size) {
       Thunk t;
-      if (!spend() || !read_thunk(image_, at, layout_.thunk_size, t) || t.end) return;
+      if (!spend() || !ReadThunk(image_, at, layout_.thunk_size, t) || t.end) return;
       if (!t.by_ordinal) test_function_name(uint64_t{uint32_t(t.hint_name_rva + d)} + kHintSize);
     }
   }
@@ -134,7 +134,7 @@ class Walker {
 
 }  // namespace
 
-void walk_import_directory(ByteView image, uint32_t nt_offset, ImportVerdicts& found) {
+void FindImportVerdicts(ByteView image, uint32_t nt_offset, ImportVerdicts& found) {
   const uint64_t nt = nt_offset;
   uint16_t sections, magic;
   if (!image.read_u16(nt + kNumberOfSectionsAt, sections) || !image.read_u16(nt + kMagicAt, magic)) return;
@@ -148,7 +148,7 @@ void walk_import_directory(ByteView image, uint32_t nt_offset, ImportVerdicts& f
   std::unordered_set<uint32_t> walked_differences;
   for (uint32_t i = 0; i < sections && !walker.out_of_work(); ++i) {
     SectionHeader s;
-    if (!read_section_header(image, nt + layout.section_table + uint64_t{kSectionHeaderSize} * i, s)) return;
+    if (!ReadSectionHeader(image, nt + layout.section_table + uint64_t{kSectionHeaderSize} * i, s)) return;
     const bool holds_rva = s.VirtualAddress <= rva && rva < uint32_t(s.VirtualAddress + s.SizeOfRawData);
     if (!holds_rva) continue;
     const uint32_t d = s.PointerToRawData - s.VirtualAddress;

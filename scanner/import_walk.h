@@ -19,6 +19,6 @@ struct ImportVerdicts {
 
 // Walks the import directory of the PE image in `image`, whose NT headers
 // begin at `nt_offset`. Only ever sets verdicts in `found`, never clears one.
-void walk_import_directory(ByteView image, uint32_t nt_offset, ImportVerdicts& found);
+void FindImportVerdicts(ByteView image, uint32_t nt_offset, ImportVerdicts& found);
 
 }  // namespace qorvix

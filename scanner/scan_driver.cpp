@@ -16,13 +16,13 @@ unsigned char g_bNetwork = 0;
 
 void WalkImportDirectory(const qorvix::ImageView& view) {
   qorvix::ImportVerdicts found;
-  qorvix::walk_import_directory(view.bytes(), static_cast<uint32_t>(view.pNtHeaders - view.pBase), found);
+  qorvix::FindImportVerdicts(view.bytes(), static_cast<uint32_t>(view.pNtHeaders - view.pBase), found);
   if (found.exe_loader) g_bExeLoader = 1;
   if (found.reg_edit) g_bRegEdit = 1;
   if (found.network) g_bNetwork = 1;
 }
 
-int scan(const char* path) {
+int RunScan(const char* path) {
   using namespace qorvix;
   g_bMultiHead = 0;
   g_bExeLoader = 0;
@@ -52,7 +52,7 @@ QORVIX_API int QORVIX_CALL ScanFile(const char* path) {
   // No exception of any kind crosses the export: running out of memory, or
   // whatever a call beneath the scan throws, ends it with 0.
   try {
-    return scan(path);
+    return RunScan(path);
   } catch (...) {
     return 0;
   }

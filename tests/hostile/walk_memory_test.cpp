@@ -71,7 +71,7 @@ TEST(WalkMemory, StaysBoundedOnHalfAMillionThunkArrays) {
   const size_t live_before = g_live;
   g_peak = g_live;
   ImportVerdicts found;
-  walk_import_directory(ByteView(b.data(), b.size()), 0x80, found);
+  FindImportVerdicts(ByteView(b.data(), b.size()), 0x80, found);
   const size_t held = g_peak - live_before;
 
   // Remembering every start would take about 24 bytes a descriptor (12 MB here).

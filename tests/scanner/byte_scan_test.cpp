@@ -23,7 +23,7 @@ void put_image(Bytes& b, size_t k, size_t p) {
 
 int count_in(const Bytes& b) {
   ViewSource source(ByteView(b.data(), b.size()));
-  return count_embedded_images(source);
+  return CountImageStarts(source);
 }
 
 struct ByteScanCase {

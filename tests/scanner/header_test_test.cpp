@@ -30,7 +30,7 @@ class HeaderTestCases : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderTestCases, Verdict) {
   const Bytes& b = GetParam().bytes;
-  EXPECT_EQ(test_image_headers(ByteView(b.data(), b.size())).verdict, GetParam().verdict);
+  EXPECT_EQ(ReadHeaderVerdict(ByteView(b.data(), b.size())).verdict, GetParam().verdict);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,16 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HeaderTest, AcceptedImageGivesItsHeaderOffset) {
   const Bytes b = mz(256, 0x44, "PE\0\0");
-  EXPECT_EQ(test_image_headers(ByteView(b.data(), b.size())).nt_offset, 0x44u);
+  EXPECT_EQ(ReadHeaderVerdict(ByteView(b.data(), b.size())).nt_offset, 0x44u);
 }
 
 TEST(HeaderTest, RefusalTextsAreTheGbkBytes) {
-  EXPECT_STREQ(refusal_text(HeaderVerdict::SixteenBit), "\xB2\xBB\xD6\xA7\xB3\xD6\x31\x36\xCE\xBB\xBF\xC9\xD6\xB4\xD0\xD0\xCE\xC4\xBC\xFE");
-  EXPECT_STREQ(refusal_text(HeaderVerdict::DosProgram), "\xB2\xBB\xD6\xA7\xB3\xD6\x44\x4F\x53\xBF\xC9\xD6\xB4\xD0\xD0\xCE\xC4\xBC\xFE");
-  EXPECT_STREQ(refusal_text(HeaderVerdict::UnknownFormat), "\xCE\xB4\xD6\xAA\xCE\xC4\xBC\xFE\xB8\xF1\xCA\xBD");
+  EXPECT_STREQ(RefusalText(HeaderVerdict::SixteenBit), "\xB2\xBB\xD6\xA7\xB3\xD6\x31\x36\xCE\xBB\xBF\xC9\xD6\xB4\xD0\xD0\xCE\xC4\xBC\xFE");
+  EXPECT_STREQ(RefusalText(HeaderVerdict::DosProgram), "\xB2\xBB\xD6\xA7\xB3\xD6\x44\x4F\x53\xBF\xC9\xD6\xB4\xD0\xD0\xCE\xC4\xBC\xFE");
+  EXPECT_STREQ(RefusalText(HeaderVerdict::UnknownFormat), "\xCE\xB4\xD6\xAA\xCE\xC4\xBC\xFE\xB8\xF1\xCA\xBD");
   EXPECT_STREQ(kRefusalCaption, "\xBC\xEC\xB2\xE2\xCA\xA7\xB0\xDC");
-  EXPECT_EQ(refusal_text(HeaderVerdict::PeImage), nullptr);
-  EXPECT_EQ(refusal_text(HeaderVerdict::NotMz), nullptr);
+  EXPECT_EQ(RefusalText(HeaderVerdict::PeImage), nullptr);
+  EXPECT_EQ(RefusalText(HeaderVerdict::NotMz), nullptr);
 }
 
 }  // namespace

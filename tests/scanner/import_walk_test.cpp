@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& os, const Verdicts& v) {
 
 Verdicts walk(const Bytes& b, uint32_t nt) {
   ImportVerdicts found;
-  walk_import_directory(ByteView(b.data(), b.size()), nt, found);
+  FindImportVerdicts(ByteView(b.data(), b.size()), nt, found);
   return {found.exe_loader, found.reg_edit, found.network};
 }
 
