@@ -29,6 +29,7 @@ bool CheckImageHeaders(ImageView& view) {
   const HeaderTest test = ReadHeaderVerdict(view.bytes());
   if (test.verdict == HeaderVerdict::PeImage) {
     view.pNtHeaders = view.pBase + test.nt_offset;
+    view.ntHeadersOffset = test.nt_offset;
     return true;
   }
   // Nothing of the file is held while the user reads the box, so another
@@ -46,6 +47,7 @@ void CloseImageView(ImageView& view) {
   view.hMapping = nullptr;
   view.pBase = nullptr;
   view.pNtHeaders = nullptr;
+  view.ntHeadersOffset = 0;
   view.size = 0;
 }
 

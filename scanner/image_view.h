@@ -16,6 +16,7 @@ struct ImageView {
   HANDLE hMapping = nullptr;
   const uint8_t* pBase = nullptr;      // file offset n lies at pBase + n
   const uint8_t* pNtHeaders = nullptr;  // set when the header test accepts the file
+  uint32_t ntHeadersOffset = 0;         // file offset of the NT headers, set together with pNtHeaders
   uint64_t size = 0;                    // the view's extent: the file's size when it was mapped
 
   ImageView() = default;
@@ -30,9 +31,10 @@ struct ImageView {
 // read-only. False when any step fails; then nothing is held.
 [[nodiscard]] bool OpenImageView(const char* path, ImageView& view);
 
-// True when the file is a PE image; the view stays open and pNtHeaders is set.
-// False when it is refused: the view has been released and, for an "MZ" file
-// without "PE\0\0" where it points, the refusal box has been shown and closed.
+// True when the file is a PE image; the view stays open, and pNtHeaders and
+// ntHeadersOffset are set. False when it is refused: the view has been
+// released and, for an "MZ" file without "PE\0\0" where it points, the
+// refusal box has been shown and closed.
 [[nodiscard]] bool CheckImageHeaders(ImageView& view);
 
 // Unmaps the view and closes the file and the mapping, each only when held.

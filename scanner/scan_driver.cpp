@@ -16,7 +16,7 @@ unsigned char g_bNetwork = 0;
 
 void WalkImportDirectory(const qorvix::ImageView& view) {
   qorvix::ImportVerdicts found;
-  qorvix::FindImportVerdicts(view.bytes(), static_cast<uint32_t>(view.pNtHeaders - view.pBase), found);
+  qorvix::FindImportVerdicts(view.bytes(), view.ntHeadersOffset, found);
   if (found.exe_loader) g_bExeLoader = 1;
   if (found.reg_edit) g_bRegEdit = 1;
   if (found.network) g_bNetwork = 1;
