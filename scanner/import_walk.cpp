@@ -82,12 +82,12 @@ class Walker {
   // One walk of the descriptor table at `rva`, every rva translated with `d`.
   void walk(uint32_t rva, uint32_t d) {
     walked_thunk_arrays_.clear();
-    for (uint64_t at = uint32_t(rva + d);; at += kDescriptorSize) {
+    for (uint64_t at = uint32_t(rva + d);; at += kDescriptorSize) {  // the table at rva + d, modulo 2^32
       ImportDescriptor desc;
       if (!spend() || !ReadImportDescriptor(image_, at, desc) || desc.Name == 0) return;
-      test_library_name(uint32_t(desc.Name + d));
+      test_library_name(uint32_t(desc.Name + d));  // modulo 2^32
       const uint32_t array_rva = desc.OriginalFirstThunk != 0 ? desc.OriginalFirstThunk : desc.FirstThunk;
-      walk_thunks(uint32_t(array_rva + d), d);
+      walk_thunks(uint32_t(array_rva + d), d);  // modulo 2^32
     }
   }
 
@@ -121,6 +121,7 @@ class Walker {
     for (uint64_t at = start;; at += layout_.thunk_size) {
       Thunk t;
       if (!spend() || !ReadThunk(image_, at, layout_.thunk_size, t) || t.end) return;
+      // The hint/name entry lies at its rva + d, modulo 2^32; the name follows its hint.
       if (!t.by_ordinal) test_function_name(uint64_t{uint32_t(t.hint_name_rva + d)} + kHintSize);
     }
   }
@@ -149,9 +150,11 @@ void FindImportVerdicts(ByteView image, uint32_t nt_offset, ImportVerdicts& foun
   for (uint32_t i = 0; i < sections && !walker.out_of_work(); ++i) {
     SectionHeader s;
     if (!ReadSectionHeader(image, nt + layout.section_table + uint64_t{kSectionHeaderSize} * i, s)) return;
+    // The section's end wraps modulo 2^32: a section that reaches 2^32 or more
+    // ends below its start and holds no rva.
     const bool holds_rva = s.VirtualAddress <= rva && rva < uint32_t(s.VirtualAddress + s.SizeOfRawData);
     if (!holds_rva) continue;
-    const uint32_t d = s.PointerToRawData - s.VirtualAddress;
+    const uint32_t d = s.PointerToRawData - s.VirtualAddress;  // modulo 2^32
     if (walked_differences.insert(d).second) walker.walk(rva, d);
   }
 }
