@@ -22,6 +22,8 @@ struct HeaderTest {
   uint32_t nt_offset = 0;  // e_lfanew; meaningful for PeImage only
 };
 
+// Reads the header test's verdict from the file's bytes; for an accepted image
+// also where its NT headers begin.
 HeaderTest ReadHeaderVerdict(ByteView image);
 
 // The text of the refusal box for a verdict (GBK bytes), or null where the
