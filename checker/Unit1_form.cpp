@@ -1,7 +1,8 @@
 // The description of the main form TfrmMain: the form's own settings, then
 // every component with its settings in the order the description makes them,
 // and the wiring of the events to the form's handlers. Bounds are left, top,
-// width and height within the parent, in pixels.
+// width and height within the parent, in pixels. Every skinned control wears
+// the WinXP look, the one look the layer draws.
 #include "Unit1.h"
 #include "control_ids.h"
 #include "publisher_settings.h"
@@ -28,14 +29,12 @@ void DescribeVerdictBox(TsuiCheckBox* box, const char* name, int id, int left, i
                         const std::wstring& caption, int tabOrder) {
   box->Name = name;
   box->SetControlId(id);
-  box->SetUIStyle(WinXP);
   box->SetBounds(left, top, width, 19);
   box->SetCaption(caption);
   box->SetChecked(false);
   box->SetAutoSize(true);
   box->SetTabStop(true);
   box->SetTabOrder(tabOrder);
-  box->Transparent = false;
 }
 
 }  // namespace
@@ -49,9 +48,7 @@ void TfrmMain::LoadDescription() {
   SetBorderStyle(bsSingle);
   SetColor(clBtnFace);
   SetFont(MakeFont(L"MS Sans Serif", -11, clWindowText, 0));
-  Scaled = false;
-  PixelsPerInch = 96;
-  TextHeight = 13;
+  // Designed unscaled at 96 pixels per inch (text height 13): pixels as given.
   OldCreateOrder = false;
   OnCreate = Handler(this, &TfrmMain::FormCreate);
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
@@ -61,26 +58,21 @@ void TfrmMain::LoadDescription() {
   sfrmMain->Name = "sfrmMain";
   sfrmMain->SetControlId(kIdSkinFrame);
   sfrmMain->SetBounds(3, 0, 384, 231);
-  sfrmMain->SetUIStyle(WinXP);
-  sfrmMain->UIStyleAutoUpdateSub = false;
   sfrmMain->SetBorderColor(kFrameBorderColor);
   sfrmMain->SetBorderWidth(3);
   sfrmMain->SetColor(kFrameColor);
   sfrmMain->SetRoundCorner(13);
   sfrmMain->SetCaption(Caption());
   sfrmMain->SetTitleFont(MakeFont(L"Tahoma", -11, clWhite, fsBold));
-  sfrmMain->TitleBarDrawAppIcon = false;
-  sfrmMain->MenuBarColor = kFrameColor;
-  sfrmMain->MenuBarHeight = 22;
+  // The control-box button shows its own picture, not the application's icon.
+  // No menu is attached, so no menu bar shows.
   {
     TsuiTitleBarButton controlBox, close, minimize;
     controlBox.ButtonType = suiControlBox;
     close.ButtonType = suiClose;
     minimize.ButtonType = suiMin;
     for (TsuiTitleBarButton* button : {&controlBox, &close, &minimize}) {
-      button->UIStyle = WinXP;
       button->Top = 5;
-      button->Transparent = false;
       button->Visible = true;
     }
     sfrmMain->SetTitleBarButtons({controlBox, close, minimize});
@@ -89,21 +81,17 @@ void TfrmMain::LoadDescription() {
     left.Align = suiLeft;
     left.AutoSize = true;
     left.Width = 35;
-    left.Stretch = false;
     right.Align = suiRight;
     right.AutoSize = true;
     right.Width = 35;
-    right.Stretch = false;
-    client.Align = suiClient;
+    client.Align = suiClient;  // stretched between the two
     client.AutoSize = false;
     client.Width = 10;
-    client.Stretch = true;
     sfrmMain->SetTitleBarSections({left, right, client});
   }
 
   Label2 = new TLabel(this, sfrmMain);
   Label2->Name = "Label2";
-  Label2->SetControlId(kIdFileNameLabel);
   Label2->SetAutoSize(false);
   Label2->SetBounds(24, 57, 49, 23);
   Label2->SetCaption(L"\u6587\u4EF6\u540D");  // 文件名
@@ -111,8 +99,6 @@ void TfrmMain::LoadDescription() {
   surlAd = new TsuiURLLabel(this, sfrmMain);
   surlAd->Name = "surlAd";
   surlAd->SetControlId(kIdLinkLabel);
-  surlAd->SetUIStyle(WinXP);
-  surlAd->AutoSize = false;
   surlAd->SetBounds(240, 208, 145, 17);
   surlAd->SetCaption(kPublisherName);
   surlAd->URL = kPublisherUrl;
@@ -122,7 +108,6 @@ void TfrmMain::LoadDescription() {
 
   Label1 = new TLabel(this, sfrmMain);
   Label1->Name = "Label1";
-  Label1->SetControlId(kIdCreditLabel);
   Label1->SetAutoSize(false);
   Label1->SetBounds(24, 208, 161, 17);
   Label1->SetCaption(kCreditLine);
@@ -130,18 +115,14 @@ void TfrmMain::LoadDescription() {
   sbtnScsng = new TsuiButton(this, sfrmMain);
   sbtnScsng->Name = "sbtnScsng";
   sbtnScsng->SetControlId(kIdScanButton);
-  sbtnScsng->SetUIStyle(WinXP);
   sbtnScsng->SetBounds(312, 56, 49, 17);
   sbtnScsng->SetCaption(L"\u626B\u63CF(&S)");  // 扫描(&S)
   sbtnScsng->SetTabOrder(1);
-  sbtnScsng->AutoSize = false;
-  sbtnScsng->Transparent = false;
   sbtnScsng->OnClick = Handler(this, &TfrmMain::sbtnScsngClick);
 
   sedtFnm = new TsuiEdit(this, sfrmMain);
   sedtFnm->Name = "sedtFnm";
   sedtFnm->SetControlId(kIdFileNameEdit);
-  sedtFnm->SetUIStyle(WinXP);
   sedtFnm->SetBounds(72, 56, 241, 17);
   sedtFnm->SetReadOnly(true);
   sedtFnm->SetTabOrder(2);
@@ -167,12 +148,11 @@ void TfrmMain::LoadDescription() {
                      L"\u5177\u6709\u7F51\u7EDC\u529F\u80FD", 6);  // 具有网络功能
   schkNtw->OnClick = Handler(this, &TfrmMain::schkNtwClick);
 
-  // On the form itself: the theme manager (its style set before its list, so
-  // it changes nothing now) and the open dialog.
+  // On the form itself: the theme manager and the open dialog. The manager is
+  // designed over sfrmMain, sbtnScsng, sedtFnm and the four boxes, which wear
+  // its one look already.
   stmMain = new TsuiThemeManager(this);
   stmMain->Name = "stmMain";
-  stmMain->SetUIStyle(WinXP);
-  stmMain->CompList = {"sfrmMain", "sbtnScsng", "sedtFnm", "schkMhd", "schkEld", "schkReg", "schkNtw"};
 
   opdlgFnm = new TOpenDialog(this);
   opdlgFnm->Name = "opdlgFnm";

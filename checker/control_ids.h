@@ -9,6 +9,4 @@ constexpr int kIdMultiHeadBox = 1003;    // schkMhd
 constexpr int kIdLoaderBox = 1004;       // schkEld
 constexpr int kIdRegistryBox = 1005;     // schkReg
 constexpr int kIdNetworkBox = 1006;      // schkNtw
-constexpr int kIdFileNameLabel = 1007;   // Label2
-constexpr int kIdCreditLabel = 1008;     // Label1
 constexpr int kIdLinkLabel = 1009;       // surlAd

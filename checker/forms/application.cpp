@@ -80,10 +80,6 @@ void TApplication::DispatchOne(MSG& message) {
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
-void TApplication::Minimize() {
-  if (m_pMainForm) ShowWindow(m_pMainForm->Handle(), SW_MINIMIZE);
-}
-
 void TApplication::ShowException(const Exception& E) {
   HWND owner = nullptr;
   if (m_pMainForm && IsWindowVisible(m_pMainForm->Handle())) owner = m_pMainForm->Handle();

@@ -52,8 +52,6 @@ class TApplication : public TComponent {
   // Ends the message loop: posts the quit message.
   void Terminate();
   bool Terminated() const { return m_bTerminated; }
-  // Minimises the main form.
-  void Minimize();
 
   // One modal error box with the message of `E`, a stop icon and an OK button,
   // captioned with Title.

@@ -21,7 +21,9 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
 void TComponent::DestroyComponents() {
   while (!m_Components.empty()) {
     // The component's destructor takes it out of the list.
-    delete m_Components.back();
+    TComponent* component = m_Components.back();
+    component->BeforeDestruction();
+    delete component;
   }
 }
 

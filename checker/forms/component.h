@@ -34,6 +34,11 @@ class TComponent : public TObject {
   // leaves the owner's list.
   ~TComponent() override;
 
+  // The first step of destroying the component, taken by its owner right
+  // before the delete, while the whole object still lives: a control's window
+  // goes here.
+  virtual void BeforeDestruction() {}
+
   TComponent* Owner() const { return m_pOwner; }
   const std::vector<TComponent*>& Components() const { return m_Components; }
   // The owned component of that name, or null.
@@ -42,8 +47,7 @@ class TComponent : public TObject {
   std::string Name;
 
  protected:
-  // Destroys every owned component now; a window destroys its owned
-  // components before its own window goes.
+  // Destroys every owned component now, each with BeforeDestruction first.
   void DestroyComponents();
 
  private:

@@ -1,6 +1,8 @@
 // The exception family of the form layer. Handlers of the program and of the
 // layer catch `Exception` by reference; anything else thrown (std::bad_alloc,
-// say) is "outside the family" and is reported without a message of its own.
+// say) is "outside the family". The application's exception handler reports
+// such an exception with a text it makes for it (TApplication::HandleException);
+// the program's entry shows it as a box with an empty text (program_entry.h).
 #pragma once
 
 #include <exception>

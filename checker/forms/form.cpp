@@ -6,9 +6,6 @@
 
 namespace {
 
-// The window messages of the form layer itself.
-constexpr UINT kReleaseMessage = WM_APP + 0x100;  // frees a form closed with caFree
-
 DWORD StyleFor(TFormBorderStyle style) {
   // No maximise box: the forms of this program have a fixed size.
   if (style == bsNone) return WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -22,9 +19,14 @@ TForm::TForm(TComponent* AOwner, const wchar_t* windowClassName) : TWinControl(A
   CreateHandle(windowClassName, StyleFor(m_BorderStyle), WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, false, CS_DBLCLKS);
 }
 
-// The components go while the form is still whole: a skin frame unhooks itself
-// from the form as it goes.
-TForm::~TForm() { DestroyComponents(); }
+// The window goes first, while the form and its components are whole (it is
+// gone already when the owner called BeforeDestruction); then the components,
+// while the form is still whole: a skin frame unhooks itself from the form as
+// it goes.
+TForm::~TForm() {
+  BeforeDestruction();
+  DestroyComponents();
+}
 
 int TForm::ClientWidth() const {
   RECT client{};
@@ -84,21 +86,8 @@ void TForm::Close() {
   if (action == caNone) return;
   if (Application->MainForm() == this) {
     Application->Terminate();
-    return;
-  }
-  switch (action) {
-    case caHide:
-      Hide();
-      break;
-    case caMinimize:
-      ShowWindow(Handle(), SW_MINIMIZE);
-      break;
-    case caFree:
-      Hide();
-      PostMessageW(Handle(), kReleaseMessage, 0, 0);
-      break;
-    default:
-      break;
+  } else {
+    Hide();
   }
 }
 
@@ -148,9 +137,6 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
           FocusFirstControl();
         }
       }
-      return 0;
-    case kReleaseMessage:
-      delete this;
       return 0;
     default:
       break;

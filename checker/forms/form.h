@@ -12,7 +12,8 @@
 
 #include "win_control.h"
 
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// What closing a form does: nothing (caNone), or hide it (caHide).
+enum TCloseAction { caNone, caHide };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 enum TFormBorderStyle { bsNone, bsSingle };
@@ -47,10 +48,9 @@ class TForm : public TWinControl {
   TFormBorderStyle BorderStyle() const { return m_BorderStyle; }
   void SetBorderStyle(TFormBorderStyle style);
 
+  // True: the create event fires at the end of the description (Loaded),
+  // before the rest of the constructor; false: after the whole constructor.
   bool OldCreateOrder = false;
-  bool Scaled = true;
-  int PixelsPerInch = 96;
-  int TextHeight = 13;
 
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
@@ -63,8 +63,8 @@ class TForm : public TWinControl {
   void Loaded();
 
   // Asks OnClose with the action caHide; then, unless the action became caNone,
-  // terminates the application when this is its main form, or else hides,
-  // minimises or frees the form.
+  // terminates the application when this is its main form, or else hides the
+  // form.
   void Close();
   void Show(int showCommand = SW_SHOWNORMAL);
   void Hide();

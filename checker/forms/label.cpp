@@ -1,7 +1,9 @@
 #include "label.h"
 
-TLabel::TLabel(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, AParent) {
-  CreateHandle(L"Static", WS_VISIBLE | SS_LEFT, 0, true);
+void TLabel::SetCaption(const std::wstring& caption) {
+  m_Caption = caption;
+  FitToText();
+  Invalidate();
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
@@ -10,14 +12,17 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::FitToText() {
-  if (!m_bAutoSize || !Handle()) return;
-  const SIZE size = TextExtent(FontHandle(), Text());
+  if (!m_bAutoSize || !Parent()) return;
+  const SIZE size = TextExtent(FontHandle(), m_Caption);
   SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
-HBRUSH TLabel::CtlColor(HDC dc) {
-  const COLORREF background = BackgroundRGB();
-  SetBkColor(dc, background);
-  SetTextColor(dc, IsWindowEnabled(Handle()) ? ColorToRGB(Font().Color) : GetSysColor(COLOR_GRAYTEXT));
-  return SolidBrush(background);
+void TLabel::Paint(HDC dc) {
+  // As the system's static control draws a left-aligned text: wrapped at word
+  // breaks, '&' marking the accelerator.
+  RECT rect = BoundsRect();
+  SelectGuard font(dc, FontHandle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(Font().Color));
+  DrawTextW(dc, m_Caption.c_str(), static_cast<int>(m_Caption.size()), &rect, DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK);
 }

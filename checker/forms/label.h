@@ -1,15 +1,18 @@
-// A plain text label: a system static control on its parent's background,
-// taking no focus.
+// A plain text label, drawn by its parent (a graphic control): its text in
+// its parent's font and text colour on the parent's background, beneath every
+// child window of the parent. It takes no focus.
 #pragma once
 
-#include "win_control.h"
+#include <string>
 
-class TLabel : public TWinControl {
+#include "graphic_control.h"
+
+class TLabel : public TGraphicControl {
  public:
-  TLabel(TComponent* AOwner, TWinControl* AParent);
+  TLabel(TComponent* AOwner, TWinControl* AParent) : TGraphicControl(AOwner, AParent) {}
 
-  std::wstring Caption() const { return Text(); }
-  void SetCaption(const std::wstring& caption) { SetText(caption); }
+  const std::wstring& Caption() const { return m_Caption; }
+  void SetCaption(const std::wstring& caption);
 
   // When set, the label takes the size of its text whenever the text or the
   // font changes; otherwise it keeps its bounds.
@@ -17,12 +20,12 @@ class TLabel : public TWinControl {
   void SetAutoSize(bool autoSize);
 
  protected:
-  HBRUSH CtlColor(HDC dc) override;
-  void TextChanged() override { FitToText(); }
+  void Paint(HDC dc) override;
   void FontChanged() override { FitToText(); }
 
  private:
   void FitToText();
 
+  std::wstring m_Caption;
   bool m_bAutoSize = false;
 };

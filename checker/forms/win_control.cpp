@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "exception.h"
+#include "graphic_control.h"
 
 namespace {
 
@@ -38,10 +39,18 @@ TWinControl::TWinControl(TComponent* AOwner, TWinControl* AParent) : TComponent(
 TWinControl::~TWinControl() {
   DestroyComponents();
   for (TWinControl* child : m_Children) child->m_pParent = nullptr;
+  for (TGraphicControl* graphic : m_Graphics) graphic->m_pParent = nullptr;
   if (m_pParent) {
     auto& siblings = m_pParent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
+  DestroyHandle();
+}
+
+void TWinControl::BeforeDestruction() { DestroyHandle(); }
+
+void TWinControl::DestroyHandle() {
+  // The window procedure lets go of the window on WM_NCDESTROY.
   if (m_hWnd) DestroyWindow(m_hWnd);
 }
 
@@ -53,6 +62,11 @@ TWinControl* TWinControl::FromHandle(HWND window) {
 void TWinControl::Attach(HWND window, TWinControl* control) {
   SetPropW(window, kControlProperty, control);
   control->m_hWnd = window;
+}
+
+void TWinControl::Detach(HWND window, TWinControl* control) {
+  RemovePropW(window, kControlProperty);
+  control->m_hWnd = nullptr;
 }
 
 void TWinControl::CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, bool standardClass,
@@ -75,7 +89,6 @@ void TWinControl::CreateHandle(const wchar_t* className, DWORD style, DWORD exSt
     m_pClassProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWinControl::StaticWndProc)));
   }
-  m_bTabStop = (style & WS_TABSTOP) != 0;
   ApplyFont(m_Font);
 }
 
@@ -95,10 +108,7 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT message, WPARAM wP
     // the program goes on.
     Application->HandleException(control, std::current_exception());
   }
-  if (message == WM_NCDESTROY) {
-    RemovePropW(window, kControlProperty);
-    control->m_hWnd = nullptr;
-  }
+  if (message == WM_NCDESTROY) Detach(window, control);
   return result;
 }
 
@@ -115,14 +125,15 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       if (m_bOwnPainted) {
         PaintScope paint(m_hWnd);
+        ExcludeLaterSiblings(paint.Dc());
         RECT client;
         GetClientRect(m_hWnd, &client);
         MemoryCanvas canvas(paint.Dc(), client.right, client.bottom);
         if (canvas.Ok()) {
-          Paint(canvas.Dc(), client);
+          PaintWindow(canvas.Dc(), client);
           BitBlt(paint.Dc(), 0, 0, client.right, client.bottom, canvas.Dc(), 0, 0, SRCCOPY);
         } else {
-          Paint(paint.Dc(), client);
+          PaintWindow(paint.Dc(), client);
         }
         return 0;
       }
@@ -131,7 +142,7 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_bOwnPainted) {
         RECT client;
         GetClientRect(m_hWnd, &client);
-        Paint(reinterpret_cast<HDC>(wParam), client);
+        PaintWindow(reinterpret_cast<HDC>(wParam), client);
         return 0;
       }
       break;
@@ -158,6 +169,34 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TWinControl::Paint(HDC dc, const RECT& client) { FillColor(dc, client, BackgroundRGB()); }
+
+void TWinControl::PaintWindow(HDC dc, const RECT& client) {
+  Paint(dc, client);
+  for (TGraphicControl* graphic : m_Graphics) {
+    const RECT bounds = graphic->BoundsRect();
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    graphic->Paint(dc);
+    RestoreDC(dc, saved);
+  }
+}
+
+void TWinControl::ExcludeLaterSiblings(HDC dc) const {
+  // The window order of siblings follows the tab order; what lies above what
+  // follows the order in which they were made, the last on top.
+  if (!m_pParent) return;
+  const auto& siblings = m_pParent->m_Children;
+  auto later = std::find(siblings.begin(), siblings.end(), this);
+  if (later == siblings.end()) return;
+  for (++later; later != siblings.end(); ++later) {
+    const HWND sibling = (*later)->m_hWnd;
+    if (!sibling || !IsWindowVisible(sibling)) continue;
+    RECT rect{};
+    GetWindowRect(sibling, &rect);
+    MapWindowPoints(HWND_DESKTOP, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+  }
+}
 
 HBRUSH TWinControl::CtlColor(HDC) { return nullptr; }
 
@@ -226,6 +265,7 @@ void TWinControl::ApplyFont(const TFont& font) {
   for (TWinControl* child : m_Children) {
     if (child->m_bParentFont) child->ApplyFont(font);
   }
+  for (TGraphicControl* graphic : m_Graphics) graphic->FontChanged();
   FontChanged();
   Invalidate();
 }
@@ -261,22 +301,11 @@ int TWinControl::ControlId() const { return GetDlgCtrlID(m_hWnd); }
 
 void TWinControl::SetControlId(int id) { SetWindowLongPtrW(m_hWnd, GWLP_ID, id); }
 
-bool TWinControl::TabStop() const { return m_bTabStop; }
-
 void TWinControl::SetTabStop(bool tabStop) {
-  m_bTabStop = tabStop;
   LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
   style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
   SetWindowLongPtrW(m_hWnd, GWL_STYLE, style);
 }
-
-bool TWinControl::Visible() const { return (GetWindowLongPtrW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
-
-void TWinControl::SetVisible(bool visible) { ShowWindow(m_hWnd, visible ? SW_SHOW : SW_HIDE); }
-
-bool TWinControl::Enabled() const { return IsWindowEnabled(m_hWnd) != FALSE; }
-
-void TWinControl::SetEnabled(bool enabled) { EnableWindow(m_hWnd, enabled ? TRUE : FALSE); }
 
 bool TWinControl::CanFocus() const {
   if (!m_hWnd || !IsWindowVisible(m_hWnd)) return false;
@@ -294,4 +323,8 @@ void TWinControl::SetFocus() {
 
 void TWinControl::Invalidate() {
   if (m_hWnd) InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void TWinControl::InvalidateArea(const RECT& rect) {
+  if (m_hWnd) InvalidateRect(m_hWnd, &rect, FALSE);
 }

@@ -1,12 +1,21 @@
-// A control with a window of its own: the base of forms and of every visible
-// control of the layer.
+// A control with a window of its own: the base of forms and of the windowed
+// controls of the layer.
 //
 // The concrete class makes the window at the end of its constructor
 // (CreateHandle), either of a window class of the layer, painted by the
 // control itself through a double buffer, or of a standard window class
-// ("Edit", "Static") whose procedure the control takes over. Either way all
-// messages pass through one window procedure that catches every C++ exception
-// and hands it to the application object, so none crosses DispatchMessage.
+// ("Edit") whose procedure the control takes over. Either way all messages
+// pass through one window procedure that catches every C++ exception and hands
+// it to the application object, so none crosses DispatchMessage.
+//
+// The window is bound to its control in one place (Attach: a window property
+// and the control's handle) and let go in one place, on WM_NCDESTROY, the last
+// message the window gets. The window dies while the whole control lives: its
+// owner calls BeforeDestruction, which destroys it, before the delete.
+//
+// A control of the layer's own classes also paints its graphic controls
+// (controls without a window, such as labels) over its surface and beneath its
+// child windows.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -21,12 +30,20 @@
 #include "gdi.h"
 #include "graphics.h"
 
+class TGraphicControl;
+
 class TWinControl : public TComponent {
  public:
   // `AParent` is the control whose window holds this one; null for a form.
   TWinControl(TComponent* AOwner, TWinControl* AParent);
-  // Destroys the owned components, then the window.
+  // Destroys the owned components; the window is gone by then, unless the
+  // control was deleted without BeforeDestruction (a constructor that threw),
+  // and then it goes last.
   ~TWinControl() override;
+
+  // Destroys the window (and with it the windows of the children) while the
+  // whole control lives.
+  void BeforeDestruction() override;
 
   // The control of a window of this layer, or null for any other window.
   static TWinControl* FromHandle(HWND window);
@@ -54,26 +71,16 @@ class TWinControl : public TComponent {
   const TFont& Font() const { return m_Font; }
   void SetFont(const TFont& font);
   HFONT FontHandle() const { return m_FontHandle.Get(); }
-  // True (the default): the control takes its parent's font when it is made.
-  bool ParentFont() const { return m_bParentFont; }
 
-  // The control's own colour; setting it ends taking the parent's colour.
+  // The control's own colour; setting it ends taking the parent's colour
+  // (the default for controls).
   TColor Color() const { return m_Color; }
   void SetColor(TColor color);
-  // True (the default for controls): the background is the parent's.
-  bool ParentColor() const { return m_bParentColor; }
 
   // Tab order among the children of the same parent; the window order of the
   // children follows it, so that dialog navigation (Tab) does too.
-  int TabOrder() const { return m_TabOrder; }
   void SetTabOrder(int order);
-  bool TabStop() const;
   void SetTabStop(bool tabStop);
-
-  bool Visible() const;
-  void SetVisible(bool visible);
-  bool Enabled() const;
-  void SetEnabled(bool enabled);
 
   // True when the window is shown (with all its parents) and enabled.
   bool CanFocus() const;
@@ -103,7 +110,7 @@ class TWinControl : public TComponent {
   // for the system's own.
   virtual HBRUSH CtlColor(HDC dc);
   // The background colour behind this control's children and texts: its own
-  // colour, or its parent's while ParentColor holds.
+  // colour, or its parent's while it takes the parent's.
   COLORREF BackgroundRGB() const;
   // A solid brush of `color`, kept by the control until the next call.
   HBRUSH SolidBrush(COLORREF color);
@@ -112,12 +119,20 @@ class TWinControl : public TComponent {
   virtual void TextChanged() {}
   virtual void FontChanged() {}
 
-  void SetParentFont(bool parentFont) { m_bParentFont = parentFont; }
-  void SetParentColor(bool parentColor) { m_bParentColor = parentColor; }
-
  private:
+  friend class TGraphicControl;
+
   static LRESULT CALLBACK StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static void Attach(HWND window, TWinControl* control);
+  static void Detach(HWND window, TWinControl* control);
+  void DestroyHandle();
+  // Repaints the part `rect` of the client area (a graphic control's).
+  void InvalidateArea(const RECT& rect);
+  // Paint, then the graphic controls over it, each clipped to its bounds.
+  void PaintWindow(HDC dc, const RECT& client);
+  // Leaves out of `dc` the windowed siblings made after this control, which
+  // lie above it.
+  void ExcludeLaterSiblings(HDC dc) const;
   void ArrangeTabOrder();
   void ApplyFont(const TFont& font);
 
@@ -125,7 +140,8 @@ class TWinControl : public TComponent {
   WNDPROC m_pClassProc = nullptr;  // of a standard window class
   bool m_bOwnPainted = false;
   TWinControl* m_pParent;
-  std::vector<TWinControl*> m_Children;
+  std::vector<TWinControl*> m_Children;  // in the order they were made
+  std::vector<TGraphicControl*> m_Graphics;
   TFont m_Font;
   bool m_bParentFont = true;
   GdiFont m_FontHandle;
@@ -134,5 +150,4 @@ class TWinControl : public TComponent {
   GdiBrush m_Brush;
   COLORREF m_BrushColor = 0;
   int m_TabOrder = -1;
-  bool m_bTabStop = false;
 };

@@ -124,6 +124,44 @@ TEST(FormCreation, ExceptionInTheCreateEventIsReportedAndCreationGoesOn) {
   EXPECT_EQ(Application->MainForm(), form);
 }
 
+// A windowed control that records the last messages of its window, as its own
+// window procedure receives them.
+struct TRecordingControl : TWinControl {
+  TRecordingControl(TComponent* owner, TWinControl* parent, std::vector<UINT>* seen)
+      : TWinControl(owner, parent), seen_(seen) {
+    CreateHandle(L"TRecordingControl", WS_VISIBLE | WS_TABSTOP, 0);
+  }
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KILLFOCUS || message == WM_DESTROY || message == WM_NCDESTROY) seen_->push_back(message);
+    return TWinControl::WndProc(message, wParam, lParam);
+  }
+  std::vector<UINT>* seen_;
+};
+
+TEST(FormCreation, ControlsSeeTheEndOfTheirWindowsWhileTheyAreWhole) {
+  // Deleted by hand, and by the application that owns the form.
+  for (bool by_owner : {false, true}) {
+    SCOPED_TRACE(by_owner ? "by the owner" : "by hand");
+    std::vector<UINT> seen;
+    {
+      ApplicationScope scope;
+      struct TPlain : TForm {
+        explicit TPlain(TComponent* owner) : TForm(owner, L"TPlain") {}
+      };
+      TPlain* form = nullptr;
+      Application->CreateForm(form);
+      auto* control = new TRecordingControl(form, form, &seen);
+      control->SetBounds(10, 10, 50, 20);
+      form->Show();
+      control->SetFocus();
+      Pump();
+      ASSERT_EQ(GetFocus(), control->Handle());
+      if (!by_owner) delete form;
+    }
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_KILLFOCUS, WM_DESTROY, WM_NCDESTROY}));
+  }
+}
+
 TEST(FormCreation, ComponentsAreDestroyedWithTheirForm) {
   ApplicationScope scope;
   bool destroyed = false;

@@ -289,6 +289,29 @@ TEST(MainWindow, AppearsAt323By134With390By234AndLooksAsDesigned) {
   EXPECT_EQ(Hex(shot.At(x + 389, y)), Hex(shot.At(x + 393, y - 4))) << "top right corner outside the window";
   EXPECT_EQ(Hex(shot.At(x, y + 233)), Hex(border)) << "bottom corners square";
 
+  // The file-name field shows its grey frame on all four sides: no label
+  // beside it paints over any of them.
+  const HWND field = FindWindowExA(FindWindowExA(window, nullptr, "TsuiForm", nullptr), nullptr, "Edit", nullptr);
+  ASSERT_NE(field, nullptr);
+  RECT f{};
+  GetWindowRect(field, &f);
+  EXPECT_EQ(f.left, x + 3 + 72);
+  // Each side as the window columns or rows where it is not grey.
+  const COLORREF frame = RGB(104, 104, 104);
+  auto off_frame = [&](POINT from, POINT step, int count, int origin) {
+    std::string wrong;
+    for (int i = 0; i < count; ++i) {
+      const int px = from.x + step.x * i, py = from.y + step.y * i;
+      if (shot.At(px, py) != frame) wrong += " " + std::to_string((step.x ? px : py) - origin);
+    }
+    return wrong;
+  };
+  const int width = f.right - f.left, height = f.bottom - f.top;
+  EXPECT_EQ(off_frame({f.left, f.top}, {0, 1}, height, y), "") << "left side, window rows";
+  EXPECT_EQ(off_frame({f.right - 1, f.top}, {0, 1}, height, y), "") << "right side, window rows";
+  EXPECT_EQ(off_frame({f.left, f.top}, {1, 0}, width, x), "") << "top side, window columns";
+  EXPECT_EQ(off_frame({f.left, f.bottom - 1}, {1, 0}, width, x), "") << "bottom side, window columns";
+
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitExit(), 0);
 }

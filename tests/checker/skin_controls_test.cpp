@@ -124,6 +124,37 @@ TEST_F(SkinControls, EachActivationOfACheckBoxFocusesItInvertsItAndThenRaisesOnC
   }
 }
 
+TEST_F(SkinControls, AKeyReleaseWhosePressTheControlDidNotReceiveActivatesNothing) {
+  // Say the Enter that confirmed a dialog, released after the dialog has
+  // closed onto the control that holds the focus; or a press that the control
+  // saw before the focus went elsewhere and came back.
+  const TsuiButtonControl* controls[] = {form->box, form->button};
+  for (const TsuiButtonControl* control : controls) {
+    const HWND window = control->Handle();
+    for (WPARAM key : {WPARAM{VK_SPACE}, WPARAM{VK_RETURN}}) {
+      for (bool pressed_before_focus_moved : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (control == form->box ? "box" : "button") << ", key " << key
+                                        << (pressed_before_focus_moved ? ", press before the focus moved" : ""));
+        form->box->SetChecked(false);
+        form->box_states_at_click.clear();
+        form->button_clicks = 0;
+        ::SetFocus(window);
+        if (pressed_before_focus_moved && (key == VK_SPACE || control == form->box)) {
+          PostMessageW(window, WM_KEYDOWN, key, 1);
+          Pump();
+          form->edit->SetFocus();
+          ::SetFocus(window);
+        }
+        PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+        Pump();
+        EXPECT_TRUE(form->box_states_at_click.empty());
+        EXPECT_FALSE(form->box->Checked());
+        EXPECT_EQ(form->button_clicks, 0);
+      }
+    }
+  }
+}
+
 TEST_F(SkinControls, ADoubleClickOnACheckBoxIsTwoActivations) {
   form->box->SetChecked(false);
   const HWND box = form->box->Handle();
@@ -214,6 +245,19 @@ TEST_F(SkinControls, TheLinkLabelOpensItsAddressUnlessItIsBlankAndTurnsRedUnderT
     Pump();
   }
   EXPECT_EQ(form->link->opened, std::vector<std::string>{"https://example.org/"});
+
+  // A press on the label released elsewhere (the release reaches the label
+  // outside its area, as the held capture delivers it), then a release over
+  // the label without a press of its own: neither opens anything.
+  form->link->opened.clear();
+  PostMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageW(link, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(3, 60));
+  PostMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(3, 60));
+  Pump();
+  PostMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  Pump();
+  EXPECT_TRUE(form->link->opened.empty());
+  EXPECT_EQ(GetCapture(), nullptr);
 
   PostMessageW(link, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
   Pump();

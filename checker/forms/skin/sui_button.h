@@ -1,5 +1,6 @@
-// A push button in the skin's look. Its click comes from the mouse, from Space
-// or Enter while it has the focus, from its accelerator, or from BM_CLICK.
+// A push button in the skin's look. Its click comes from the mouse, from the
+// release of Space or the press of Enter while it has the focus, from its
+// accelerator, or from BM_CLICK.
 #pragma once
 
 #include "sui_button_control.h"
@@ -11,10 +12,8 @@ class TsuiButton : public TsuiButtonControl {
   std::wstring Caption() const { return Text(); }
   void SetCaption(const std::wstring& caption) { SetText(caption); }
 
-  bool AutoSize = false;
-  bool Transparent = false;
-
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT ExtraDialogCode() const override { return DLGC_UNDEFPUSHBUTTON; }
   void Paint(HDC dc, const RECT& client) override;
 };

@@ -1,33 +1,50 @@
 // What the skinned push button and check box share: a click (OnClick, raised
 // by Click and by BM_CLICK), the hover and the press of the mouse, held with
 // the capture and a click when released over the control, a key held down
-// while the control has the focus, which ends when the focus moves, and the
-// state of the face that these give. Each control adds its own keys, what a
-// press of the mouse does besides, and what its click does.
+// while the control has the focus, whose release counts only when the control
+// received its press and which ends when the focus moves, the dialog code that
+// keeps Enter for the control, and the look of the text and of the focus
+// rectangle. Each control adds its own keys, what a press of the mouse does
+// besides, and what its click does.
 #pragma once
 
 #include "mouse_tracker.h"
-#include "sui_style.h"
 #include "win_control.h"
 #include "xp_pictures.h"
 
-class TsuiButtonControl : public TWinControl, public TsuiStyled {
+class TsuiButtonControl : public TWinControl {
  public:
   TNotifyEvent OnClick;
   // Raises OnClick.
   virtual void Click();
-
-  void SetUIStyle(TsuiUIStyle style) override;
 
  protected:
   TsuiButtonControl(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, AParent) {}
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  // Pressed while the key is held or the mouse is pressed over the control,
+  // The dialog code besides DLGC_BUTTON (and Enter, which the control always
+  // wants).
+  virtual LRESULT ExtraDialogCode() const { return 0; }
+
+  // WM_KEYDOWN of a key that the control acts on when it is released: the key
+  // is held from now on. A repeat (bit 30 of lParam) holds nothing new: its
+  // first press went elsewhere.
+  void PressKey(WPARAM key, LPARAM lParam);
+  // WM_KEYUP: true when it releases the key that the control received the
+  // press of; a release whose press went elsewhere is no activation.
+  bool ReleaseKey(WPARAM key);
+
+  // Pressed while a key is held or the mouse is pressed over the control,
   // under the mouse while it is over it or pressed anywhere, else normal.
   xp::ButtonState FaceState() const;
+  // The colour of the caption: the font's, or the skin's grey when disabled.
+  COLORREF CaptionColor() const;
+  // The dotted focus rectangle over `rect`, while the control has the focus.
+  void DrawFocus(HDC dc, const RECT& rect) const;
 
   MouseTracker m_Mouse{*this};
-  bool m_bKeyDown = false;
+
+ private:
+  WPARAM m_HeldKey = 0;  // the key whose press the control received, or 0
 };

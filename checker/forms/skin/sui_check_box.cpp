@@ -29,34 +29,16 @@ void TsuiCheckBox::FitToText() {
 
 LRESULT TsuiCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_GETDLGCODE: {
-      // Enter belongs to the box (its release is an activation), not to the
-      // dialog navigation.
-      const MSG* pending = reinterpret_cast<const MSG*>(lParam);
-      LRESULT code = DLGC_BUTTON;
-      if (pending && (pending->message == WM_KEYDOWN || pending->message == WM_CHAR) &&
-          (pending->wParam == VK_RETURN || pending->wParam == '\r')) {
-        code |= DLGC_WANTMESSAGE;
-      }
-      return code;
-    }
     case BM_GETCHECK:
       return m_bChecked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
       SetChecked(wParam == BST_CHECKED);
       return 0;
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE || wParam == VK_RETURN) {
-        m_bKeyDown = true;
-        Invalidate();
-      }
+      if (wParam == VK_SPACE || wParam == VK_RETURN) PressKey(wParam, lParam);
       return 0;
     case WM_KEYUP:
-      if (wParam == VK_SPACE || wParam == VK_RETURN) {
-        m_bKeyDown = false;
-        Invalidate();
-        Click();
-      }
+      if ((wParam == VK_SPACE || wParam == VK_RETURN) && ReleaseKey(wParam)) Click();
       return 0;
     case WM_LBUTTONDOWN:
       m_Mouse.Press();
@@ -77,18 +59,14 @@ void TsuiCheckBox::Paint(HDC dc, const RECT& client) {
   const std::wstring caption = Caption();
   SelectGuard font(dc, FontHandle());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, enabled ? ColorToRGB(Font().Color) : RGB(161, 161, 146));
+  SetTextColor(dc, CaptionColor());
   RECT textRect{kTextLeft, client.top, client.right, client.bottom};
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  if (Focused()) {
-    RECT measured{0, 0, 0, 0};
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &measured, DT_SINGLELINE | DT_CALCRECT);
-    const int textHeight = measured.bottom - measured.top;
-    RECT focus{kTextLeft - 1, (client.bottom - textHeight) / 2 - 1, kTextLeft + measured.right + 1,
-               (client.bottom - textHeight) / 2 + textHeight + 1};
-    if (focus.right > client.right) focus.right = client.right;
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkColor(dc, RGB(255, 255, 255));
-    DrawFocusRect(dc, &focus);
-  }
+  RECT measured{0, 0, 0, 0};
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &measured, DT_SINGLELINE | DT_CALCRECT);
+  const int textHeight = measured.bottom - measured.top;
+  RECT focus{kTextLeft - 1, (client.bottom - textHeight) / 2 - 1, kTextLeft + measured.right + 1,
+             (client.bottom - textHeight) / 2 + textHeight + 1};
+  if (focus.right > client.right) focus.right = client.right;
+  DrawFocus(dc, focus);
 }

@@ -2,14 +2,13 @@
 //
 // An activation (the left mouse button pressed and released over the box, each
 // click of a double click included; Space or Enter released while the box has
-// the focus; BM_CLICK) gives the box the focus when it can take it, inverts
-// Checked through SetChecked and only then raises OnClick. SetChecked (and
-// BM_SETCHECK) raises nothing and repaints only when the state changes.
+// the focus, when the box received the key's press; BM_CLICK) gives the box the
+// focus when it can take it, inverts Checked through SetChecked and only then
+// raises OnClick. SetChecked (and BM_SETCHECK) raises nothing and repaints only
+// when the state changes.
 #pragma once
 
 #include "sui_button_control.h"
-
-enum TCheckBoxState { cbUnchecked, cbChecked };
 
 class TsuiCheckBox : public TsuiButtonControl {
  public:
@@ -20,18 +19,14 @@ class TsuiCheckBox : public TsuiButtonControl {
 
   bool Checked() const { return m_bChecked; }
   void SetChecked(bool checked);
-  TCheckBoxState State() const { return m_bChecked ? cbChecked : cbUnchecked; }
 
   // When set, the box takes the width of its square and its text.
   bool AutoSize() const { return m_bAutoSize; }
   void SetAutoSize(bool autoSize);
-  bool Transparent = false;
 
   // One activation: the focus, the inverted state, then OnClick.
   void Click() override;
 
-  // Where the text begins, right of the square.
-  static constexpr int kTextLeft = 19;
   // The width that AutoSize gives beyond the text's own.
   static constexpr int kAutoSizeExtra = 21;
 
@@ -43,6 +38,9 @@ class TsuiCheckBox : public TsuiButtonControl {
 
  private:
   void FitToText();
+
+  // Where the text begins, right of the square.
+  static constexpr int kTextLeft = 19;
 
   bool m_bChecked = false;
   bool m_bAutoSize = false;

@@ -2,10 +2,9 @@
 // one-pixel border of its own colour.
 #pragma once
 
-#include "sui_style.h"
 #include "win_control.h"
 
-class TsuiEdit : public TWinControl, public TsuiStyled {
+class TsuiEdit : public TWinControl {
  public:
   TsuiEdit(TComponent* AOwner, TWinControl* AParent);
 

@@ -2,7 +2,6 @@
 
 #include <windowsx.h>
 
-#include "application.h"
 
 namespace {
 
@@ -167,11 +166,7 @@ void TsuiForm::PressButton(int index) {
       m_pForm->Close();
       break;
     case suiMin:
-      if (Application->MainForm() == m_pForm) {
-        Application->Minimize();
-      } else {
-        ShowWindow(m_pForm->Handle(), SW_MINIMIZE);
-      }
+      MinimizeForm();
       break;
     case suiControlBox:
       ShowControlBoxMenu(index);
@@ -196,11 +191,7 @@ void TsuiForm::ShowControlBoxMenu(int index) {
   InvalidateTitleBar();
   switch (command) {
     case cmMinimize:
-      if (Application->MainForm() == m_pForm) {
-        Application->Minimize();
-      } else {
-        ShowWindow(m_pForm->Handle(), SW_MINIMIZE);
-      }
+      MinimizeForm();
       break;
     case cmClose:
       m_pForm->Close();
@@ -209,6 +200,8 @@ void TsuiForm::ShowControlBoxMenu(int index) {
       break;
   }
 }
+
+void TsuiForm::MinimizeForm() { ShowWindow(m_pForm->Handle(), SW_MINIMIZE); }
 
 void TsuiForm::PaintForm(HDC dc, const RECT& client) { FillColor(dc, client, ColorToRGB(m_BorderColor)); }
 
@@ -269,11 +262,8 @@ LRESULT TsuiForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       UpdateRegion();
       break;
     case WM_MOUSEMOVE: {
-      if (!m_bTrackingMouse) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
-        m_bTrackingMouse = TrackMouseEvent(&track) != FALSE;
-      }
       const int hit = HitButton(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      m_Mouse.Move(hit >= 0);
       if (hit != m_HotButton) {
         m_HotButton = hit;
         InvalidateTitleBar();
@@ -281,7 +271,7 @@ LRESULT TsuiForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSELEAVE:
-      m_bTrackingMouse = false;
+      m_Mouse.Leave();
       if (m_HotButton >= 0) {
         m_HotButton = -1;
         InvalidateTitleBar();
@@ -302,8 +292,7 @@ LRESULT TsuiForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
           }
         } else {
           m_PressedButton = m_HotButton = hit;
-          SetCapture(Handle());
-          InvalidateTitleBar();
+          m_Mouse.Press();
         }
       } else if (point.y < xp::kTitleBarHeight && message == WM_LBUTTONDOWN) {
         // Dragging the title bar moves the form.
@@ -314,16 +303,18 @@ LRESULT TsuiForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_LBUTTONUP:
-      if (m_PressedButton >= 0) {
-        const int pressed = m_PressedButton;
-        m_PressedButton = -1;
-        ReleaseCapture();
-        InvalidateTitleBar();
-        if (HitButton(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == pressed) PressButton(pressed);
+    case WM_LBUTTONUP: {
+      // A click when the press and the release are on the same button.
+      const int pressed = m_PressedButton;
+      m_PressedButton = -1;
+      if (m_Mouse.Release(lParam) && pressed >= 0 &&
+          HitButton(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == pressed) {
+        PressButton(pressed);
       }
       return 0;
+    }
     case WM_CAPTURECHANGED:
+      m_Mouse.CaptureChanged();
       if (m_PressedButton >= 0) {
         m_PressedButton = -1;
         InvalidateTitleBar();

@@ -12,39 +12,37 @@
 #include <vector>
 
 #include "form.h"
-#include "sui_style.h"
+#include "mouse_tracker.h"
 #include "xp_pictures.h"
 
 enum TsuiTitleBarButtonType { suiControlBox, suiClose, suiMin };
 
+// A title-bar button. Its picture, 21 by 21 pixels, is drawn by
+// xp::DrawTitleButton for its type, in three states: normal, under the mouse
+// and pressed.
 struct TsuiTitleBarButton {
   TsuiTitleBarButtonType ButtonType = suiClose;
-  TsuiUIStyle UIStyle = WinXP;
   int Top = 5;
-  bool Transparent = false;
   bool Visible = true;
-  // The three pictures, PicNormal, PicMouseOn and PicMouseDown, are the skin's
-  // own, of 21 by 21 pixels.
   int Width = xp::kTitleButtonSize;
   int Height = xp::kTitleButtonSize;
 };
 
 enum TsuiTitleBarAlign { suiLeft, suiRight, suiClient };
 
+// A title-bar section: the left and right ones stand at the bar's ends, the
+// client one fills the room between them.
 struct TsuiTitleBarSection {
   TsuiTitleBarAlign Align = suiClient;
   bool AutoSize = false;  // take the picture's width
   int Width = 10;
-  bool Stretch = false;
 };
 
-class TsuiForm : public TWinControl, public TsuiStyled, private TFormPainter {
+class TsuiForm : public TWinControl, private TFormPainter {
  public:
   // Makes the frame on `AForm` and takes the form's system frame away.
   TsuiForm(TComponent* AOwner, TForm* AForm);
   ~TsuiForm() override;
-
-  TForm* Form() const { return m_pForm; }
 
   std::wstring Caption() const { return Text(); }
   void SetCaption(const std::wstring& caption) { SetText(caption); }
@@ -65,27 +63,16 @@ class TsuiForm : public TWinControl, public TsuiStyled, private TFormPainter {
   const TFont& TitleFont() const { return m_TitleFont; }
   void SetTitleFont(const TFont& font);
 
-  // False: setting the frame's style leaves its children's own.
-  bool UIStyleAutoUpdateSub = false;
-  // False: the control-box button shows its own picture (the frame has no
-  // way to draw the application's icon there).
-  bool TitleBarDrawAppIcon = false;
-  // No menu is attached to the frame, so the menu bar never shows.
-  TColor MenuBarColor = clBtnFace;
-  int MenuBarHeight = 22;
-
   // The title bar's buttons and sections, in their order; ControlBox buttons
   // stand at the left end, the others at the right end, the first one
   // rightmost.
   void SetTitleBarButtons(const std::vector<TsuiTitleBarButton>& buttons);
   void SetTitleBarSections(const std::vector<TsuiTitleBarSection>& sections);
   const std::vector<TsuiTitleBarButton>& TitleBarButtons() const { return m_Buttons; }
-  const std::vector<TsuiTitleBarSection>& TitleBarSections() const { return m_Sections; }
 
   // Where a title-bar button of that type is, in the frame's client
   // coordinates; an empty rectangle when the frame has none.
   RECT TitleBarButtonRect(TsuiTitleBarButtonType type) const;
-  int TitleBarHeight() const { return xp::kTitleBarHeight; }
 
   // The menu of the control-box button: "Minimize", "Maximize/Restore"
   // (disabled: the form cannot be maximised), a separator and "Close". The
@@ -103,6 +90,7 @@ class TsuiForm : public TWinControl, public TsuiStyled, private TFormPainter {
   int HitButton(POINT point) const;
   void PressButton(int index);
   void ShowControlBoxMenu(int index);
+  void MinimizeForm();
   void InvalidateTitleBar();
   std::vector<RECT> ButtonRects() const;
 
@@ -114,7 +102,8 @@ class TsuiForm : public TWinControl, public TsuiStyled, private TFormPainter {
   GdiFont m_TitleFontHandle;
   std::vector<TsuiTitleBarButton> m_Buttons;
   std::vector<TsuiTitleBarSection> m_Sections;
+  // The hover over the title bar's buttons and a press held on one of them.
+  MouseTracker m_Mouse{*this};
   int m_HotButton = -1;
   int m_PressedButton = -1;
-  bool m_bTrackingMouse = false;
 };

@@ -31,21 +31,20 @@ LRESULT TsuiURLLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
       return TRUE;
     case WM_MOUSEMOVE:
-      // Any move the label receives is over it: it never takes the capture.
-      m_Mouse.Move(true);
+      m_Mouse.Move(m_Mouse.Inside(lParam));
       return 0;
     case WM_MOUSELEAVE:
       m_Mouse.Leave();
       return 0;
     case WM_LBUTTONDOWN:
-      m_bMouseDown = true;
+      m_Mouse.Press();
       return 0;
     case WM_LBUTTONUP:
-      if (m_bMouseDown) {
-        m_bMouseDown = false;
-        Click();
-      }
+      if (m_Mouse.Release(lParam)) Click();
       return 0;
+    case WM_CAPTURECHANGED:
+      m_Mouse.CaptureChanged();
+      break;
     default:
       break;
   }

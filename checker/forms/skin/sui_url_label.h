@@ -1,15 +1,15 @@
 // A link label: its text in the link colour, underlined, in the hover colour
-// while the mouse is over it; a click opens its address through the shell
-// ("open"), unless the address is blank. It takes no focus.
+// while the mouse is over it. A press and a release of the left button that
+// both happen over the label open its address through the shell ("open"),
+// unless the address is blank. It takes no focus.
 #pragma once
 
 #include <string>
 
 #include "mouse_tracker.h"
-#include "sui_style.h"
 #include "win_control.h"
 
-class TsuiURLLabel : public TWinControl, public TsuiStyled {
+class TsuiURLLabel : public TWinControl {
  public:
   TsuiURLLabel(TComponent* AOwner, TWinControl* AParent);
 
@@ -20,7 +20,6 @@ class TsuiURLLabel : public TWinControl, public TsuiStyled {
   std::string URL;
   TColor FontLinkColor = clBlue;
   TColor FontHoverColor = clRed;
-  bool AutoSize = false;
 
   bool MouseOver() const { return m_Mouse.Hot(); }
   // What a click does: opens URL unless it is blank after trimming.
@@ -33,8 +32,6 @@ class TsuiURLLabel : public TWinControl, public TsuiStyled {
   virtual void ShellOpen(const std::string& url);
 
  private:
-  // Only the hover is shared: a press here takes no capture, so any release
-  // that reaches the label after a press over it is a click.
+  // The hover, and the press held with the capture until its release.
   MouseTracker m_Mouse{*this};
-  bool m_bMouseDown = false;
 };

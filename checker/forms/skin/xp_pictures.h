@@ -13,7 +13,6 @@ namespace xp {
 // Sizes of the title-bar pictures.
 constexpr int kTitleBarHeight = 29;
 constexpr int kTitleEdgeWidth = 35;    // the left and the right section
-constexpr int kTitleMiddleWidth = 37;  // the client section, stretched
 constexpr int kTitleButtonSize = 21;
 
 enum class TitleSection { Left, Client, Right };
