@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "dll_test.h"
 #include "exclusive_access.h"
 #include "fixture_files.h"
-#include "loaded_dll.h"
 
 namespace qorvix::test {
 namespace {
