@@ -8,25 +8,11 @@
 
 #include "CVesk.h"
 #include "pe_builder.h"
+#include "scanner_library.h"
 #include "temp_files.h"
 
 namespace qorvix::test {
 namespace {
-
-struct Library {
-  int(__cdecl* scan)(const char*);
-  unsigned char(__cdecl* check[4])();
-};
-
-// The library's own entry points in the module the binding loaded.
-Library exports_of(HMODULE module) {
-  const auto entry = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); };
-  Library l;
-  l.scan = reinterpret_cast<int(__cdecl*)(const char*)>(entry("ScanFile"));
-  const char* const names[] = {"CheckMultiHead", "CheckExeLoader", "CheckRegEdit", "CheckNetwork"};
-  for (int i = 0; i < 4; ++i) l.check[i] = reinterpret_cast<unsigned char(__cdecl*)()>(entry(names[i]));
-  return l;
-}
 
 Bytes image(std::vector<ImportSpec> imports) {
   PeSpec spec;
@@ -37,9 +23,7 @@ Bytes image(std::vector<ImportSpec> imports) {
 
 TEST(BindingToTheRealLibrary, AnswersExactlyWhatTheLibraryAnswers) {
   TempDir dir;
-  Bytes two = image({{"kernel32.dll", {"GetProcAddress"}}, {"wsock32.dll", {"send"}}});
-  const Bytes second = image({});
-  for (size_t i = 0, end = two.size(); i < second.size(); ++i) two.u8(end + i, second.data()[i]);
+  const Bytes two = joined({image({{"kernel32.dll", {"GetProcAddress"}}, {"wsock32.dll", {"send"}}}), image({})});
   struct Case {
     std::string path;
     int result;
@@ -57,8 +41,10 @@ TEST(BindingToTheRealLibrary, AnswersExactlyWhatTheLibraryAnswers) {
   auto vesk = std::make_unique<CVesk>();
   const HMODULE module = GetModuleHandleA("qorvixdll");
   ASSERT_NE(module, nullptr);
-  const Library library = exports_of(module);
-  ASSERT_NE(library.scan, nullptr);
+  // The library's own entry points in the module the binding loaded.
+  const ScannerEntries library = scanner_entries(module);
+  ASSERT_NE(library.scan_file, nullptr);
+  const auto checks = library.checks();
 
   // Before any scan the binding reports the library's cleared flags.
   EXPECT_FALSE(vesk->CheckMultiHead() || vesk->CheckExeLoader() || vesk->CheckRegEdit() || vesk->CheckNetwork());
@@ -67,10 +53,10 @@ TEST(BindingToTheRealLibrary, AnswersExactlyWhatTheLibraryAnswers) {
     EXPECT_EQ(vesk->ScanFile(c.path.c_str()), c.result);
     const bool through_binding[4] = {vesk->CheckMultiHead(), vesk->CheckExeLoader(), vesk->CheckRegEdit(),
                                      vesk->CheckNetwork()};
-    EXPECT_EQ(library.scan(c.path.c_str()), c.result) << "the library itself";
+    EXPECT_EQ(library.scan(c.path), c.result) << "the library itself";
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(through_binding[i], c.flags[i]) << "check " << i;
-      EXPECT_EQ(library.check[i](), c.flags[i]) << "check " << i << " of the library itself";
+      EXPECT_EQ(checks[i](), c.flags[i]) << "check " << i << " of the library itself";
     }
   }
   vesk.reset();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "CVesk.h"
+#include "scanner_library.h"
 
 namespace qorvix::test {
 
@@ -18,13 +19,14 @@ class RecordingLibrary {
   bool found() const { return module_ != nullptr && entry("RecordedCalls") != nullptr; }
   HMODULE module() const { return module_; }
 
-  long calls() const { return reinterpret_cast<long(__cdecl*)()>(entry("RecordedCalls"))(); }
-  const char* last_path() const { return reinterpret_cast<const char*(__cdecl*)()>(entry("RecordedPath"))(); }
+  long calls() const { return entry_point<long(__cdecl*)()>(module_, "RecordedCalls")(); }
+  const char* last_path() const { return entry_point<const char*(__cdecl*)()>(module_, "RecordedPath")(); }
   void set_answers(int scan, unsigned multi_head, unsigned exe_loader, unsigned reg_edit, unsigned network) const {
-    reinterpret_cast<void(__cdecl*)(int, unsigned, unsigned, unsigned, unsigned)>(entry("SetAnswers"))(
+    entry_point<void(__cdecl*)(int, unsigned, unsigned, unsigned, unsigned)>(module_, "SetAnswers")(
         scan, multi_head, exe_loader, reg_edit, network);
   }
-  void* entry(const char* name) const { return reinterpret_cast<void*>(GetProcAddress(module_, name)); }
+  using Export = void (*)();
+  Export entry(const char* name) const { return entry_point<Export>(module_, name); }
 
  private:
   HMODULE module_;

@@ -35,18 +35,14 @@ inline std::vector<uint8_t> RegistryAndNetworkPe() {
 inline std::vector<uint8_t> LoaderWithSecondImagePe() {
   test::PeSpec spec;
   spec.imports = {{"kernel32.dll", {"GetModuleHandleA", "LoadLibraryA"}}};
-  std::vector<uint8_t> bytes = test::build_pe(spec).vec();
-  bytes.resize((bytes.size() + 0x1FF) & ~size_t{0x1FF});
-  const std::vector<uint8_t> second = test::build_pe(test::PeSpec{}).vec();
-  bytes.insert(bytes.end(), second.begin(), second.end());
-  return bytes;
+  test::Bytes first = test::build_pe(spec);
+  first.resize((first.size() + 0x1FF) & ~size_t{0x1FF});
+  return test::joined({first, test::build_pe(test::PeSpec{})}).vec();
 }
 
 // "MZ" whose header offset leads to "NE": a 16-bit program, refused with a box.
 inline std::vector<uint8_t> SixteenBitProgram() {
-  test::Bytes b(0x100);
-  b.u16(0, 0x5A4D).u32(0x3C, 0x80).u16(0x80, 0x454E);
-  return b.vec();
+  return test::mz_leading_to("NE").vec();
 }
 
 }  // namespace qorvix::e2e

@@ -53,10 +53,11 @@ TEST(CorpusReplay, CoreAgreesWithThePlainReading) {
 TEST(CorpusReplay, ScanFileAnswersAsTheCoreDoes) {
   test::BoxRecording recording;
   ASSERT_TRUE(recording.installed());
+  std::vector<test::RecordedBox>& boxes = test::BoxRecorder::instance().boxes;
   for (const fs::path& file : corpus_files()) {
     const std::vector<uint8_t> bytes = read_all(file);
     const fuzz::Inspection want = fuzz::inspect_bytes(bytes.data(), bytes.size());
-    test::recorded_boxes().clear();
+    boxes.clear();
     const std::string name = file.filename().string();
 
     const int result = ScanFile(file.string().c_str());
@@ -66,10 +67,10 @@ TEST(CorpusReplay, ScanFileAnswersAsTheCoreDoes) {
     EXPECT_EQ(CheckRegEdit(), want.reg) << name;
     EXPECT_EQ(CheckNetwork(), want.net) << name;
     if (want.box_text) {
-      ASSERT_EQ(test::recorded_boxes().size(), 1u) << name;
-      EXPECT_EQ(test::recorded_boxes()[0].text, want.box_text) << name;
+      ASSERT_EQ(boxes.size(), 1u) << name;
+      EXPECT_EQ(boxes[0].text, want.box_text) << name;
     } else {
-      EXPECT_TRUE(test::recorded_boxes().empty()) << name;
+      EXPECT_TRUE(boxes.empty()) << name;
     }
   }
 }

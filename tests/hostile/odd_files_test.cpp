@@ -22,18 +22,20 @@
 
 #include "pe_builder.h"
 #include "qorvixdll.h"
+#include "scanner_library.h"
 #include "temp_files.h"
 
 namespace qorvix {
 namespace {
 
 using test::Bytes;
+using test::ImportSpec;
+using test::ScanAnswer;
+using test::SectionSpec;
+using test::write_import_entry;
+using test::write_section_table;
 
 constexpr uint32_t kNt = 0x80;  // e_lfanew of every row but the two smallest
-
-struct Section {
-  uint32_t va, raw_size, ptr;
-};
 
 // DOS header, NT signature, file header and a 32-bit optional header whose
 // alignments are given (a tiny image needs them at 4, where e_lfanew 4 puts
@@ -41,82 +43,23 @@ struct Section {
 Bytes headers(uint32_t lfanew, uint16_t optional_size = 0xE0, uint32_t section_align = 0x1000,
               uint32_t file_align = 0x200) {
   Bytes b;
-  b.u16(0, 0x5A4D).u32(0x3C, lfanew).u32(lfanew, 0x00004550);
-  b.u16(lfanew + 4, 0x014C).u16(lfanew + 20, optional_size).u16(lfanew + 22, 0x0102);
-  const uint32_t opt = lfanew + 24;
-  b.u16(opt, 0x10B).u32(opt + 32, section_align).u32(opt + 36, file_align).u32(opt + 0x5C, 16);
+  test::write_headers(b, {lfanew, false, 0, optional_size, section_align, file_align});
   return b;
 }
 
-void set_sections(Bytes& b, uint32_t lfanew, uint32_t table_at, const std::vector<Section>& sections) {
-  b.u16(lfanew + 6, static_cast<uint16_t>(sections.size()));
-  for (size_t i = 0; i < sections.size(); ++i) {
-    const size_t at = table_at + 40 * i;
-    const Section& s = sections[i];
-    b.u32(at + 8, s.raw_size).u32(at + 12, s.va).u32(at + 16, s.raw_size).u32(at + 20, s.ptr);
-  }
-}
-
-void set_import_rva(Bytes& b, uint32_t lfanew, uint32_t rva) { b.u32(lfanew + 0x80, rva).u32(lfanew + 0x84, 40); }
-
-struct Lib {
-  std::string name;
-  std::vector<std::string> functions;
-};
-
-// Names, hint/name entries and one thunk array per library from file offset
-// `data` on, and the descriptor table at `table`, ended by a zero descriptor
-// unless `terminated` is false. Every rva is written as file offset - d.
-// Returns the end of what was written.
-size_t put_imports(Bytes& b, size_t table, size_t data, uint32_t d, const std::vector<Lib>& libs,
+// Names, hint/name entries and one thunk array per library (both lookup and
+// address table) from file offset `data` on, and the descriptor table at
+// `table`, ended by a zero descriptor unless `terminated` is false. Every rva
+// is written as file offset - d. Returns the end of what was written.
+size_t put_imports(Bytes& b, size_t table, size_t data, uint32_t d, const std::vector<ImportSpec>& libs,
                    bool terminated = true) {
-  const auto rva = [d](size_t off) { return static_cast<uint32_t>(off - d); };
-  std::vector<uint32_t> name_rva, array_rva;
-  size_t at = data;
-  for (const Lib& lib : libs) {
-    name_rva.push_back(rva(at));
-    b.str(at, lib.name);
-    at = (at + lib.name.size() + 2) & ~size_t{1};
-    std::vector<uint32_t> entries;
-    for (const std::string& fn : lib.functions) {
-      entries.push_back(rva(at));
-      b.u16(at, 0).str(at + 2, fn);
-      at = (at + fn.size() + 4) & ~size_t{1};
-    }
-    at = (at + 3) & ~size_t{3};
-    array_rva.push_back(rva(at));
-    for (uint32_t e : entries) {
-      b.u32(at, e);
-      at += 4;
-    }
-    b.u32(at, 0);
-    at += 4;
-  }
-  for (size_t i = 0; i < libs.size(); ++i)
-    b.u32(table + 20 * i, array_rva[i]).u32(table + 20 * i + 12, name_rva[i]).u32(table + 20 * i + 16, array_rva[i]);
-  size_t end = table + 20 * libs.size();
-  if (terminated) {
-    b.resize(std::max(b.size(), end + 20));
-    end += 20;
-  }
-  return std::max(end, at);
-}
-
-struct Answer {
-  int result, multi, loader, reg, net;
-  bool operator==(const Answer& o) const {
-    return result == o.result && multi == o.multi && loader == o.loader && reg == o.reg && net == o.net;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const Answer& a) {
-  return os << "{result " << a.result << ", multi " << a.multi << ", loader " << a.loader << ", reg " << a.reg
-            << ", net " << a.net << "}";
+  return test::write_import_table(b, libs, {table, data, d, false, 4, true, terminated});
 }
 
 struct Row {
   const char* name;
   std::function<Bytes()> build;
-  Answer want;
+  ScanAnswer want;
 };
 
 const std::vector<Row>& rows() {
@@ -140,8 +83,8 @@ const std::vector<Row>& rows() {
        [] {
          Bytes b = headers(4, 0xE0, 4, 4);
          const size_t end = put_imports(b, 0x128, 0x128 + 60, 0, {{"ws2_32.dll", {"socket"}}, {"kernel32.dll", {"GetProcAddress"}}});
-         set_sections(b, 4, 4 + 0xF8, {{0x128, static_cast<uint32_t>(end - 0x128), 0x128}});
-         set_import_rva(b, 4, 0x128);
+         write_section_table(b, 4, 4 + 0xF8, {{0x128, static_cast<uint32_t>(end - 0x128), 0x128}});
+         write_import_entry(b, 4, 0x128, 40);
          return b;
        },
        {1, 0, 1, 0, 1}},
@@ -153,8 +96,8 @@ const std::vector<Row>& rows() {
        [] {
          Bytes b = headers(kNt, 0x120);
          const size_t end = put_imports(b, 0x200, 0x250, 0x200 - 0x1000, {{"advapi32.dll", {"RegOpenKeyExA"}}});
-         set_sections(b, kNt, kNt + 24 + 0x120, {{0x1000, static_cast<uint32_t>(end - 0x200), 0x200}});
-         set_import_rva(b, kNt, 0x1000);
+         write_section_table(b, kNt, kNt + 24 + 0x120, {{0x1000, static_cast<uint32_t>(end - 0x200), 0x200}});
+         write_import_entry(b, kNt, 0x1000, 40);
          return b;
        },
        {1, 0, 0, 0, 0}},
@@ -167,9 +110,9 @@ const std::vector<Row>& rows() {
        [] {
          Bytes b = headers(kNt, 0x108);
          const size_t end = put_imports(b, 0x400, 0x450, 0x400 - 0x2000, {{"advapi32.dll", {"RegOpenKeyExA"}}});
-         set_sections(b, kNt, kNt + 24 + 0x108,
+         write_section_table(b, kNt, kNt + 24 + 0x108,
                       {{0x2000, static_cast<uint32_t>(end - 0x400), 0x400}, {0x1000, 0x200, 0x200}});
-         set_import_rva(b, kNt, 0x2000);
+         write_import_entry(b, kNt, 0x2000, 40);
          return b;
        },
        {1, 0, 0, 1, 0}},
@@ -180,8 +123,8 @@ const std::vector<Row>& rows() {
        [] {
          Bytes b = headers(kNt);
          put_imports(b, 0x180, 0x1D0, 0, {{"ws2_32.dll", {"socket"}}, {"kernel32.dll", {"LoadLibraryA"}}});
-         set_sections(b, kNt, kNt + 0xF8, {});
-         set_import_rva(b, kNt, 0x180);
+         write_section_table(b, kNt, kNt + 0xF8, {});
+         write_import_entry(b, kNt, 0x180, 40);
          return b;
        },
        {1, 0, 0, 0, 0}},
@@ -195,8 +138,8 @@ const std::vector<Row>& rows() {
          const uint32_t d = 0x200 - 0x1000;
          put_imports(b, 0x1200, 0x200, d,
                      {{"ws2_32.dll", {"WSAStartup"}}, {"advapi32.dll", {"RegCloseKey"}}, {"kernel32.dll", {"LoadLibraryA"}}});
-         set_sections(b, kNt, kNt + 0xF8, {{0x1000, 0x200, 0x200}, {0x2000, 0x200, 0x1200}});
-         set_import_rva(b, kNt, 0x2000);
+         write_section_table(b, kNt, kNt + 0xF8, {{0x1000, 0x200, 0x200}, {0x2000, 0x200, 0x1200}});
+         write_import_entry(b, kNt, 0x2000, 40);
          b.resize(0x1400);
          return b;
        },
@@ -211,8 +154,8 @@ const std::vector<Row>& rows() {
          Bytes b = headers(kNt);
          put_imports(b, 0x400, 0x200, 0x200 - 0x1000,
                      {{"ws2_32.dll", {"WSAStartup"}}, {"advapi32.dll", {"RegCloseKey"}}, {"kernel32.dll", {"LoadLibraryA"}}});
-         set_sections(b, kNt, kNt + 0xF8, {{0x1000, 0x200, 0x200}, {0x2000, 0x200, 0x400}});
-         set_import_rva(b, kNt, 0x2000);
+         write_section_table(b, kNt, kNt + 0xF8, {{0x1000, 0x200, 0x200}, {0x2000, 0x200, 0x400}});
+         write_import_entry(b, kNt, 0x2000, 40);
          b.resize(0x600);
          return b;
        },
@@ -225,8 +168,8 @@ const std::vector<Row>& rows() {
          Bytes b = headers(kNt);
          const uint32_t d = 0x200 - 0x1000;
          const size_t end = put_imports(b, 0x300, 0x200, d, {{"wsock32.dll", {"connect"}}, {"kernel32.dll", {"GetProcAddress"}}});
-         set_sections(b, kNt, kNt + 0xF8, {{0x1000, static_cast<uint32_t>(end - 0x200), 0x200}});
-         set_import_rva(b, kNt, 0x300 - d);
+         write_section_table(b, kNt, kNt + 0xF8, {{0x1000, static_cast<uint32_t>(end - 0x200), 0x200}});
+         write_import_entry(b, kNt, 0x300 - d, 40);
          b.resize(end);
          return b;
        },
@@ -240,8 +183,8 @@ const std::vector<Row>& rows() {
          Bytes b = headers(kNt);
          const uint32_t d = 0x200 - 0x1000;
          const size_t end = put_imports(b, 0x300, 0x200, d, {{"advapi32.dll", {"RegOpenKeyExA"}}, {"ws2_32.dll", {"bind"}}}, false);
-         set_sections(b, kNt, kNt + 0xF8, {{0x1000, static_cast<uint32_t>(end - 0x200), 0x200}});
-         set_import_rva(b, kNt, 0x300 - d);
+         write_section_table(b, kNt, kNt + 0xF8, {{0x1000, static_cast<uint32_t>(end - 0x200), 0x200}});
+         write_import_entry(b, kNt, 0x300 - d, 40);
          b.resize(end);
          return b;
        },
@@ -253,11 +196,11 @@ const std::vector<Row>& rows() {
        [] {
          Bytes b = headers(kNt);
          const uint32_t data = 0x280200;
-         std::vector<Section> s(65535, Section{0x1000, 0, 0});
+         std::vector<SectionSpec> s(65535, SectionSpec{0x1000, 0, 0});
          s.back() = {0x1000, 0x200, data};
-         set_sections(b, kNt, kNt + 0xF8, s);
+         write_section_table(b, kNt, kNt + 0xF8, s);
          put_imports(b, data, data + 0x60, data - 0x1000, {{"kernel32.dll", {"LoadLibraryA"}}, {"advapi32.dll", {"RegCloseKey"}}});
-         set_import_rva(b, kNt, 0x1000);
+         write_import_entry(b, kNt, 0x1000, 40);
          b.resize(data + 0x200);
          return b;
        },
@@ -272,13 +215,13 @@ const std::vector<Row>& rows() {
        [] {
          Bytes b = headers(kNt);
          const uint32_t zeros = 0x280200, data = 0x2A0000;
-         std::vector<Section> s;
+         std::vector<SectionSpec> s;
          for (uint32_t i = 0; i < 65534; ++i) s.push_back({0x1000, 0x1000, zeros + i});
          s.push_back({0x1000, 0x1000, data});
-         set_sections(b, kNt, kNt + 0xF8, s);
+         write_section_table(b, kNt, kNt + 0xF8, s);
          put_imports(b, data, data + 0x80, data - 0x1000,
                      {{"ws2_32.dll", {"socket"}}, {"kernel32.dll", {"GetProcAddress"}}, {"advapi32.dll", {"RegOpenKeyExA"}}});
-         set_import_rva(b, kNt, 0x1000);
+         write_import_entry(b, kNt, 0x1000, 40);
          b.resize(4 << 20);
          return b;
        },
@@ -296,14 +239,14 @@ const std::vector<Row>& rows() {
          const uint32_t table = 0x280200, n = 65535;
          const uint32_t data = table + 20 * (n + 1);
          const uint32_t d = table - 0x1000;
-         std::vector<Section> s;
+         std::vector<SectionSpec> s;
          for (uint32_t i = 0; i < n; ++i) s.push_back({0x1000, 0x1000, table + 20 * i});
-         set_sections(b, kNt, kNt + 0xF8, s);
+         write_section_table(b, kNt, kNt + 0xF8, s);
          put_imports(b, table, data, d, {{"ws2_32.dll", {"GetProcAddress", "RegCloseKey"}}});
          const uint32_t name = b.get32(table + 12), array = b.get32(table + 16);
          for (uint32_t i = 1; i < n; ++i) b.u32(table + 20 * i, array).u32(table + 20 * i + 12, name).u32(table + 20 * i + 16, array);
          b.u32(table + 20 * n + 12, 0);
-         set_import_rva(b, kNt, 0x1000);
+         write_import_entry(b, kNt, 0x1000, 40);
          return b;
        },
        {1, 0, 1, 1, 1}},
@@ -322,7 +265,7 @@ TEST(OddButValidFiles, EachIsAnsweredByItsRules) {
     const int result = ScanFile(path.c_str());
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
-    const Answer got{result, CheckMultiHead(), CheckExeLoader(), CheckRegEdit(), CheckNetwork()};
+    const ScanAnswer got{result, {CheckMultiHead(), CheckExeLoader(), CheckRegEdit(), CheckNetwork()}};
     EXPECT_EQ(got, row.want) << row.name;
     std::printf("[ odd file ] %-72s %9zu bytes %8.1f ms\n", row.name, bytes.size(), ms);
   }
@@ -343,8 +286,8 @@ TEST(OddPaths, NonFilesAreRefusedWithoutWaiting) {
   paths.push_back(fifo);
 #endif
   for (const std::string& p : paths) {
-    const Answer got{ScanFile(p.c_str()), CheckMultiHead(), CheckExeLoader(), CheckRegEdit(), CheckNetwork()};
-    EXPECT_EQ(got, (Answer{0, 0, 0, 0, 0})) << p;
+    const ScanAnswer got{ScanFile(p.c_str()), {CheckMultiHead(), CheckExeLoader(), CheckRegEdit(), CheckNetwork()}};
+    EXPECT_EQ(got, (ScanAnswer{0, {0, 0, 0, 0}})) << p;
   }
 }
 

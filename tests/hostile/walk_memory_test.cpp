@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
-#include <vector>
 
 #include "import_walk.h"
+#include "pe_builder.h"
 
 namespace {
 
@@ -43,29 +42,19 @@ void operator delete[](void* p, size_t) noexcept { counted_free(p); }
 namespace qorvix {
 namespace {
 
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
-
 TEST(WalkMemory, StaysBoundedOnHalfAMillionThunkArrays) {
   // One section maps rva 0x1000 to file offset 0x200 and covers the file. The
   // descriptor table at 0x200 has n descriptors; descriptor i names the table
   // itself (no library) and a thunk array of its own, one zero entry each.
   constexpr uint32_t n = 500000, table = 0x200, arrays = table + 20 * (n + 1);
   const uint32_t size = arrays + 4 * n;
-  std::vector<uint8_t> b(size);
-  b[0] = 'M';
-  b[1] = 'Z';
-  put32(b, 0x3C, 0x80);
-  put32(b, 0x80, 0x00004550);
-  b[0x86] = 1;                                  // NumberOfSections
-  put32(b, 0x80 + 0x80, 0x1000);                // import rva
-  put32(b, 0x80 + 0xF8 + 12, 0x1000);           // VirtualAddress
-  put32(b, 0x80 + 0xF8 + 16, size - 0x200);     // SizeOfRawData
-  put32(b, 0x80 + 0xF8 + 20, 0x200);            // PointerToRawData
+  test::Bytes b(size);
+  test::write_headers(b, {0x80});
+  test::write_section_table(b, 0x80, 0x80 + 0xF8, {{0x1000, size - 0x200, 0x200}});
+  test::write_import_entry(b, 0x80, 0x1000, 0);
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t array_rva = arrays + 4 * i - 0x200 + 0x1000;
-    put32(b, table + 20 * i + 0, array_rva);
-    put32(b, table + 20 * i + 12, 0x1000);
-    put32(b, table + 20 * i + 16, array_rva);
+    b.u32(table + 20 * i + 0, array_rva).u32(table + 20 * i + 12, 0x1000).u32(table + 20 * i + 16, array_rva);
   }
 
   const size_t live_before = g_live;

@@ -11,6 +11,7 @@
 
 #include "Unit1.h"
 #include "gui_support.h"
+#include "scanner_library.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ class ScanRequests : public ::testing::Test {
     Application->CreateForm(frmMain);
     ASSERT_NE(frmMain, nullptr);
     using SetProbe = void(__cdecl*)(void (*)(const char*), void (*)(const char*));
-    auto set_probe = reinterpret_cast<SetProbe>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("qorvixdll"), "SetProbe")));
+    auto set_probe = qorvix::test::entry_point<SetProbe>(GetModuleHandleA("qorvixdll"), "SetProbe");
     ASSERT_NE(set_probe, nullptr) << "the stand-in library is not the one loaded";
     set_probe(OnScan, OnCheck);
     for (TsuiCheckBox* box : {frmMain->schkMhd, frmMain->schkEld, frmMain->schkReg, frmMain->schkNtw}) {

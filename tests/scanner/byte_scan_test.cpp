@@ -14,12 +14,7 @@ namespace qorvix {
 namespace {
 
 using test::Bytes;
-
-// An "MZ" at k whose e_lfanew names p - k, and "PE" at p.
-void put_image(Bytes& b, size_t k, size_t p) {
-  b.str(k, "MZ", false).u32(k + 60, static_cast<uint32_t>(static_cast<int64_t>(p) - static_cast<int64_t>(k)));
-  b.str(p, "PE", false);
-}
+using test::put_image;
 
 int count_in(const Bytes& b) {
   ViewSource source(ByteView(b.data(), b.size()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "pe_builder.h"
 
@@ -12,13 +13,8 @@ namespace {
 using test::Bytes;
 
 // An "MZ" file of `size` bytes whose e_lfanew is `lfanew` and whose bytes
-// there are `sig` (as far as the file reaches).
-Bytes mz(size_t size, uint32_t lfanew, const char* sig) {
-  Bytes b(size);
-  b.str(0, "MZ", false).u32(0x3C, lfanew);
-  for (size_t i = 0; i < 4 && lfanew + i < size; ++i) b.u8(lfanew + i, static_cast<uint8_t>(sig[i]));
-  return b.resize(size);
-}
+// there are the four of `sig` (as far as the file reaches).
+Bytes mz(size_t size, uint32_t lfanew, const char* sig) { return test::mz_leading_to(std::string(sig, 4), lfanew, size); }
 
 struct HeaderCase {
   const char* name;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "scanner_library.h"
+
 namespace {
 
 // The DLL beside this test program.
@@ -104,7 +106,8 @@ TEST(ExportDirectory, HoldsExactlyTheFiveFunctionsByNameAndOrdinal) {
 
   // Names in ascending byte order; the n-th name is bound to the n-th address.
   const char* const expected[] = {"CheckExeLoader", "CheckMultiHead", "CheckNetwork", "CheckRegEdit", "ScanFile"};
-  const HMODULE loaded = LoadLibraryA("qorvixdll");
+  const qorvix::test::LoadedDll dll;
+  const HMODULE loaded = dll.module();
   ASSERT_NE(loaded, nullptr);
   for (uint32_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(expected[i]);
@@ -123,7 +126,6 @@ TEST(ExportDirectory, HoldsExactlyTheFiveFunctionsByNameAndOrdinal) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(GetProcAddress(loaded, MAKEINTRESOURCEA(base + i))),
               reinterpret_cast<uintptr_t>(loaded) + rva);
   }
-  FreeLibrary(loaded);
 }
 
 }  // namespace

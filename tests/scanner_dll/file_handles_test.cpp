@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "dll_test.h"
 #include "exclusive_access.h"
 #include "fixture_files.h"
-#include "loaded_dll.h"
 
 namespace qorvix::test {
 namespace {
@@ -36,7 +36,7 @@ TEST_F(ScannerDllFiles, AFileOpenForWritingIsCountedButNotViewed) {
 }
 
 TEST_F(ScannerDllFiles, NothingOfTheFileIsHeldWhileTheRefusalBoxIsUp) {
-  const std::string path = dir_.write("ne.exe", joined({mz_leading_to("NE"), two_images()}).vec());
+  const std::string path = dir_.write("ne.exe", joined({small_mz_leading_to("NE"), two_images()}).vec());
   std::string inside_box = "the box was not shown";
   BoxRecorder::instance().while_shown = [&] { inside_box = take_over_and_delete(path); };
 
@@ -51,7 +51,7 @@ TEST_F(ScannerDllFiles, NothingOfTheFileIsHeldWhileTheRefusalBoxIsUp) {
 TEST_F(ScannerDllFiles, AScanStartedInsideTheBoxRunsInFullAndItsVerdictsStand) {
   // The outer file holds two images (multi 1); the inner one is a single image
   // with every kind of import (multi 0), so each verdict shows whose it is.
-  const std::string outer = dir_.write("outer.exe", joined({mz_leading_to("LE"), two_images()}).vec());
+  const std::string outer = dir_.write("outer.exe", joined({small_mz_leading_to("LE"), two_images()}).vec());
   const std::string inner = dir_.write("inner.exe", image_with_all_imports().vec());
   int inner_result = -1;
   Verdicts inner_verdicts{-1, -1, -1, -1};

@@ -1,4 +1,4 @@
-// The files that the DLL tests scan, built with the tiny PE writer.
+// The files that the DLL tests scan, built with the tests' PE writer.
 #pragma once
 
 #include <string>
@@ -30,25 +30,10 @@ inline Bytes image_without_imports() {
   return build_pe(spec);
 }
 
-// The bytes of `parts` one after the other.
-inline Bytes joined(const std::vector<Bytes>& parts) {
-  Bytes out;
-  size_t at = 0;
-  for (const Bytes& p : parts) {
-    for (size_t i = 0; i < p.size(); ++i) out.u8(at + i, p.data()[i]);
-    at += p.size();
-  }
-  return out;
-}
-
 // `n` bytes that hold no "MZ".
 inline Bytes filler(size_t n) { return Bytes(n, 'x'); }
 
-// "MZ" whose header offset 0x40 leads to `signature` (two or four bytes).
-inline Bytes mz_leading_to(const std::string& signature) {
-  Bytes b(0x80);
-  b.u16(0, 0x5A4D).u32(0x3C, 0x40).str(0x40, signature, false);
-  return b;
-}
+// "MZ" whose header offset 0x40 leads to `signature`, in 0x80 bytes.
+inline Bytes small_mz_leading_to(const std::string& signature) { return mz_leading_to(signature, 0x40, 0x80); }
 
 }  // namespace qorvix::test

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "dll_test.h"
 #include "exclusive_access.h"
 #include "fixture_files.h"
-#include "loaded_dll.h"
 
 namespace qorvix::test {
 namespace {
@@ -36,12 +36,12 @@ Bytes with_first_bytes(Bytes b, uint8_t first, uint8_t second) { return b.u8(0, 
 
 std::vector<PathCase> path_cases() {
   const Bytes all = image_with_all_imports();
-  const Bytes ne = mz_leading_to("NE");
+  const Bytes ne = small_mz_leading_to("NE");
   Bytes short_mz(40);
   short_mz.u16(0, 0x5A4D);
   Bytes offset_zero(0x80);
   offset_zero.u16(0, 0x5A4D);
-  Bytes offset_past_end = mz_leading_to("PE");
+  Bytes offset_past_end = small_mz_leading_to("PE");
   offset_past_end.u32(0x3C, 0x7E);  // two bytes short of a signature
   PeSpec wide;
   wide.pe32plus = true;
@@ -53,9 +53,9 @@ std::vector<PathCase> path_cases() {
       {"lower-case mz", with_first_bytes(all, 'm', 'z'), 0, {0, 0, 0, 0}, Box::None},
       {"no MZ at 0, two images inside", joined({filler(16), all, all}), 0, {1, 0, 0, 0}, Box::None},
       {"MZ to NE", ne, 0, {0, 0, 0, 0}, Box::SixteenBit},
-      {"MZ to LE", mz_leading_to("LE"), 0, {0, 0, 0, 0}, Box::SixteenBit},
-      {"MZ to LX", mz_leading_to("LX"), 0, {0, 0, 0, 0}, Box::Unknown},
-      {"MZ to PE\\1\\0", mz_leading_to(std::string("PE\x01\0", 4)), 0, {0, 0, 0, 0}, Box::Unknown},
+      {"MZ to LE", small_mz_leading_to("LE"), 0, {0, 0, 0, 0}, Box::SixteenBit},
+      {"MZ to LX", small_mz_leading_to("LX"), 0, {0, 0, 0, 0}, Box::Unknown},
+      {"MZ to PE\\1\\0", small_mz_leading_to(std::string("PE\x01\0", 4)), 0, {0, 0, 0, 0}, Box::Unknown},
       {"header offset 0: its own MZ", offset_zero, 0, {0, 0, 0, 0}, Box::Dos},
       {"MZ shorter than a DOS header", short_mz, 0, {0, 0, 0, 0}, Box::Dos},
       {"header offset past the end", offset_past_end, 0, {0, 0, 0, 0}, Box::Dos},
