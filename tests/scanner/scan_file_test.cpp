@@ -134,21 +134,21 @@ TEST_F(ScanFileTest, ScanStartedWhileTheBoxIsUpKeepsItsVerdicts) {
 // Whatever a call beneath ScanFile throws stays inside the library: the scan
 // returns 0, as it does when memory runs out, and holds nothing of the file.
 TEST_F(ScanFileTest, NoExceptionCrossesScanFile) {
-  const std::string ne = file("ne.exe", mz_pointing_to("NE"));
+  const std::string ne = file("ne.exe", mz_leading_to("NE"));
   const std::string pe = file("pe.exe", build_pe(kAllImports));
   const std::function<void()> throwers[] = {
       [] { throw std::runtime_error("from the box"); },
       [] { throw 42; },  // not derived from std::exception
   };
-  const int before = open_descriptors();
+  const long before = test::open_handles();
   for (const auto& thrower : throwers) {
     ASSERT_EQ(ScanFile(pe.c_str()), 1);
-    g_during = thrower;
+    during_ = thrower;
     int result = -1;
     EXPECT_NO_THROW(result = ScanFile(ne.c_str()));
-    EXPECT_EQ(verdicts(result), (Scan{0, 0, 0, 0, 0}));
-    EXPECT_EQ(open_descriptors(), before);
-    g_during = nullptr;
+    EXPECT_EQ(verdicts(result), (ScanAnswer{0, 0, 0, 0, 0}));
+    EXPECT_EQ(test::open_handles(), before);
+    during_ = nullptr;
   }
 }
 
