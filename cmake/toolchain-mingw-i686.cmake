@@ -1,12 +1,14 @@
 # Cross build for 32-bit Windows with mingw-w64 (the POSIX-threads variant,
 # which GoogleTest needs). The runtime is linked statically, so the programs
-# and the DLL need nothing but Windows' own DLLs beside them.
+# and the DLL need nothing but Windows' own DLLs beside them. Programs built
+# here (the tests) run under Wine, through scripts/wine-run.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run")
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

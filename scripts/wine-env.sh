@@ -1,6 +1,6 @@
 # Sourced by scripts/test and scripts/run: the Wine settings every Windows
 # program of this project runs with, a private prefix and a private display.
-# Usage: qorvix_wine_env BUILD_DIR; qorvix_wine_prefix; qorvix_start_xvfb
+# Usage: qorvix_wine_env BUILD_DIR; qorvix_wine_prefix KIND; qorvix_start_xvfb
 
 qorvix_wine_env() {
   export WINEPREFIX="$1/wineprefix"
@@ -11,21 +11,27 @@ qorvix_wine_env() {
   export WINEARCH=win64
 }
 
-# Makes the prefix once; a later call finds it ready and returns at once.
+# qorvix_wine_prefix managed|unmanaged: makes the prefix once; a later call
+# with the same kind finds it ready and returns at once. "managed" keeps Wine's
+# default windows, which the desktop's window manager lists, focuses,
+# minimises and restores (the program as a user runs it); "unmanaged" is for a
+# bare display with no window manager (the tests' private Xvfb), where a
+# managed window costs 2 s whenever one is hidden or destroyed.
 qorvix_wine_prefix() {
-  [ -f "$WINEPREFIX/.qorvix-ready" ] && return 0
+  local kind=$1
+  [ "$(cat "$WINEPREFIX/.qorvix-ready" 2>/dev/null)" = "$kind" ] && return 0
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
-  echo "wine: making the prefix $WINEPREFIX"
+  echo "wine: making the prefix $WINEPREFIX ($kind windows)"
   wineboot --init >/dev/null 2>&1
-  # Without a window manager, a managed window costs 2 s whenever one is
-  # hidden or destroyed.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  if [ "$kind" = unmanaged ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  fi
   # The close glyph of message boxes; the rest of Wine's fonts would take over
   # the CJK fallback, so only this one goes into the prefix.
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   wineserver -w
-  touch "$WINEPREFIX/.qorvix-ready"
+  echo "$kind" >"$WINEPREFIX/.qorvix-ready"
 }
 
 # Starts a private Xvfb on a free display and exports DISPLAY; the caller ends
