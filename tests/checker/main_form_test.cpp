@@ -138,18 +138,23 @@ TEST_F(MainForm, TheFormIsBuiltAsDescribed) {
       {f.schkReg, "schkReg", kIdRegistryBox, 232, 120, -1, 19, L"\u8BD5\u56FE\u4FEE\u6539\u6CE8\u518C\u8868"},
       {f.schkNtw, "schkNtw", kIdNetworkBox, 232, 152, -1, 19, L"\u5177\u6709\u7F51\u7EDC\u529F\u80FD"},
   };
+  // Name, place and size of a windowed control or a label; a width of -1 is
+  // left open.
+  const auto expect_placed = [&f](const auto* c, const char* name, int left, int top, int width, int height) {
+    EXPECT_EQ(c->Name, name);
+    EXPECT_EQ(f.FindComponent(name), c);
+    EXPECT_EQ(c->Left(), left);
+    EXPECT_EQ(c->Top(), top);
+    if (width >= 0) {
+      EXPECT_EQ(c->Width(), width);
+    }
+    EXPECT_EQ(c->Height(), height);
+  };
   for (const Expected& e : controls) {
     SCOPED_TRACE(e.name);
     ASSERT_NE(e.control, nullptr);
-    EXPECT_EQ(e.control->Name, e.name);
-    EXPECT_EQ(f.FindComponent(e.name), e.control);
+    expect_placed(e.control, e.name, e.left, e.top, e.width, e.height);
     EXPECT_EQ(e.control->ControlId(), e.id);
-    EXPECT_EQ(e.control->Left(), e.left);
-    EXPECT_EQ(e.control->Top(), e.top);
-    if (e.width >= 0) {
-      EXPECT_EQ(e.control->Width(), e.width);
-    }
-    EXPECT_EQ(e.control->Height(), e.height);
     EXPECT_EQ(e.control->Text(), e.text);
     EXPECT_EQ(e.control->Parent(), e.id == kIdSkinFrame ? static_cast<TWinControl*>(&f) : f.sfrmMain);
   }
@@ -167,12 +172,7 @@ TEST_F(MainForm, TheFormIsBuiltAsDescribed) {
   for (const ExpectedLabel& e : labels) {
     SCOPED_TRACE(e.name);
     ASSERT_NE(e.label, nullptr);
-    EXPECT_EQ(e.label->Name, e.name);
-    EXPECT_EQ(f.FindComponent(e.name), e.label);
-    EXPECT_EQ(e.label->Left(), e.left);
-    EXPECT_EQ(e.label->Top(), e.top);
-    EXPECT_EQ(e.label->Width(), e.width);
-    EXPECT_EQ(e.label->Height(), e.height);
+    expect_placed(e.label, e.name, e.left, e.top, e.width, e.height);
     EXPECT_EQ(e.label->Caption(), e.text);
     EXPECT_EQ(e.label->Parent(), f.sfrmMain);
   }
