@@ -45,7 +45,6 @@ class TForm : public TWinControl {
   int ClientHeight() const;
   void SetClientSize(int width, int height);
   // Keeps the window's place and the size of its client area.
-  TFormBorderStyle BorderStyle() const { return m_BorderStyle; }
   void SetBorderStyle(TFormBorderStyle style);
 
   // True: the create event fires at the end of the description (Loaded),
