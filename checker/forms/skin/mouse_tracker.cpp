@@ -48,3 +48,23 @@ void MouseTracker::CaptureChanged() {
     m_Control.Invalidate();
   }
 }
+
+bool MouseTracker::Follow(UINT message, LPARAM lParam, bool& clicked) {
+  clicked = false;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      Move(Inside(lParam));
+      return true;
+    case WM_MOUSELEAVE:
+      Leave();
+      return true;
+    case WM_LBUTTONUP:
+      clicked = Release(lParam);
+      return true;
+    case WM_CAPTURECHANGED:
+      CaptureChanged();
+      return true;
+    default:
+      return false;
+  }
+}

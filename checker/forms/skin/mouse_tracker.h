@@ -34,6 +34,12 @@ class MouseTracker {
   // WM_CAPTURECHANGED: a press that loses the capture ends without a click.
   void CaptureChanged();
 
+  // For a control that counts as under the mouse over its whole client area:
+  // follows WM_MOUSEMOVE, WM_MOUSELEAVE, WM_LBUTTONUP and WM_CAPTURECHANGED.
+  // True when `message` was one of them (the control then answers 0);
+  // `clicked` says whether it was the release of a click.
+  bool Follow(UINT message, LPARAM lParam, bool& clicked);
+
  private:
   TWinControl& m_Control;
   bool m_bHot = false;

@@ -35,6 +35,11 @@ void TsuiButtonControl::DrawFocus(HDC dc, const RECT& rect) const {
 }
 
 LRESULT TsuiButtonControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  bool clicked = false;
+  if (m_Mouse.Follow(message, lParam, clicked)) {
+    if (clicked) Click();
+    return 0;
+  }
   switch (message) {
     case WM_GETDLGCODE: {
       // Enter belongs to the control, not to the dialog navigation.
@@ -48,18 +53,6 @@ LRESULT TsuiButtonControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case BM_CLICK:
       Click();
-      return 0;
-    case WM_LBUTTONUP:
-      if (m_Mouse.Release(lParam)) Click();
-      return 0;
-    case WM_CAPTURECHANGED:
-      m_Mouse.CaptureChanged();
-      break;
-    case WM_MOUSEMOVE:
-      m_Mouse.Move(m_Mouse.Inside(lParam));
-      return 0;
-    case WM_MOUSELEAVE:
-      m_Mouse.Leave();
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -26,25 +26,18 @@ void TsuiURLLabel::ShellOpen(const std::string& url) {
 }
 
 LRESULT TsuiURLLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  bool clicked = false;
+  if (m_Mouse.Follow(message, lParam, clicked)) {
+    if (clicked) Click();
+    return 0;
+  }
   switch (message) {
     case WM_SETCURSOR:
       SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
       return TRUE;
-    case WM_MOUSEMOVE:
-      m_Mouse.Move(m_Mouse.Inside(lParam));
-      return 0;
-    case WM_MOUSELEAVE:
-      m_Mouse.Leave();
-      return 0;
     case WM_LBUTTONDOWN:
       m_Mouse.Press();
       return 0;
-    case WM_LBUTTONUP:
-      if (m_Mouse.Release(lParam)) Click();
-      return 0;
-    case WM_CAPTURECHANGED:
-      m_Mouse.CaptureChanged();
-      break;
     default:
       break;
   }
