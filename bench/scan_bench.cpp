@@ -130,13 +130,16 @@ BENCHMARK_CAPTURE(BM_ScanFile, mz, std::string("mz"))->Unit(benchmark::kMillisec
 BENCHMARK(BM_SmallDllFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallDllScanFile)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratios.
+// Keeps each benchmark's time per iteration for the ratios. None of these
+// benchmarks skips itself, so every iteration run has a time; the flag for a
+// skipped run is left alone, as Google Benchmark renamed it (error_occurred
+// until 1.7, skipped from 1.8 on).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
   }
   double at(const std::string& name) const {
     auto it = seconds_.find(name);
