@@ -1,9 +1,14 @@
 // The memory the import walk holds does not grow with a crafted file: a table
 // of half a million descriptors, each with a thunk array of its own, is walked
-// with a bounded amount of heap besides the file. Every allocation of this
-// program is counted by its own operator new.
+// with a bounded amount of heap besides the file. Every form of operator new
+// and delete of this program is replaced, so that each block of the C++ heap,
+// whoever allocates it (the walk, GoogleTest, the standard library), comes
+// from malloc and is counted by the size malloc gave it.
+#include <malloc.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -14,19 +19,30 @@ namespace {
 
 size_t g_live = 0, g_peak = 0;
 
-void* counted_alloc(size_t n) {
-  auto* p = static_cast<size_t*>(std::malloc(n + 16));
-  if (!p) throw std::bad_alloc();
-  *p = n;
-  g_live += n;
-  if (g_live > g_peak) g_peak = g_live;
-  return reinterpret_cast<char*>(p) + 16;
+void* counted(void* p) {
+  if (p) {
+    g_live += malloc_usable_size(p);
+    if (g_live > g_peak) g_peak = g_live;
+  }
+  return p;
 }
 
-void counted_free(void* q) {
-  if (!q) return;
-  auto* p = reinterpret_cast<size_t*>(static_cast<char*>(q) - 16);
-  g_live -= *p;
+void* counted_alloc(size_t n) {
+  void* p = counted(std::malloc(n ? n : 1));
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void* counted_alloc(size_t n, std::align_val_t a) {
+  const size_t align = std::max(static_cast<size_t>(a), sizeof(void*));
+  void* p = nullptr;
+  if (posix_memalign(&p, align, n ? n : 1) != 0) throw std::bad_alloc();
+  return counted(p);
+}
+
+void counted_free(void* p) noexcept {
+  if (!p) return;
+  g_live -= malloc_usable_size(p);
   std::free(p);
 }
 
@@ -34,10 +50,28 @@ void counted_free(void* q) {
 
 void* operator new(size_t n) { return counted_alloc(n); }
 void* operator new[](size_t n) { return counted_alloc(n); }
+void* operator new(size_t n, std::align_val_t a) { return counted_alloc(n, a); }
+void* operator new[](size_t n, std::align_val_t a) { return counted_alloc(n, a); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept { return counted(std::malloc(n ? n : 1)); }
+void* operator new[](size_t n, const std::nothrow_t&) noexcept { return counted(std::malloc(n ? n : 1)); }
+void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try { return counted_alloc(n, a); } catch (...) { return nullptr; }
+}
+void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try { return counted_alloc(n, a); } catch (...) { return nullptr; }
+}
 void operator delete(void* p) noexcept { counted_free(p); }
 void operator delete[](void* p) noexcept { counted_free(p); }
 void operator delete(void* p, size_t) noexcept { counted_free(p); }
 void operator delete[](void* p, size_t) noexcept { counted_free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { counted_free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { counted_free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { counted_free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { counted_free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { counted_free(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { counted_free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { counted_free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { counted_free(p); }
 
 namespace qorvix {
 namespace {
