@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,13 @@ bool objdump_imports(const std::string& path, Imports& out) {
       if (name == "wsock32.dll" || name == "ws2_32.dll") out.net = true;
       continue;
     }
-    // "\t<vma>\t <hint>  <name>"
-    char vma[32], member[1024];
-    unsigned hint;
-    if (s[0] == '\t' && std::sscanf(s.c_str(), "%31s %u %1023s", vma, &hint, member) == 3) {
-      const std::string fn = lower(member);
+    // An entry line names its function among columns whose number and order
+    // differ between binutils versions ("<vma> <hint> <name>", with a bound-to
+    // column in newer ones): any word of the line that is one of the names counts.
+    if (s[0] != '\t') continue;
+    std::istringstream words(s);
+    for (std::string w; words >> w;) {
+      const std::string fn = lower(w);
       if (fn == "loadlibrarya" || fn == "getprocaddress") out.loader = true;
       if (fn == "regopenkeyexa" || fn == "regclosekey") out.reg = true;
     }
