@@ -11,6 +11,10 @@ qorvix_wine_env() {
   export WINEARCH=win64
 }
 
+# The CJK font set-up installs (fonts-wqy-microhei), by its file and face.
+qorvix_cjk_font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+qorvix_cjk_face="WenQuanYi Micro Hei"
+
 # qorvix_wine_prefix managed|unmanaged: makes the prefix once; a later call
 # with the same kind finds it ready and returns at once. "managed" keeps Wine's
 # default windows, which the desktop's window manager lists, focuses,
@@ -18,8 +22,9 @@ qorvix_wine_env() {
 # bare display with no window manager (the tests' private Xvfb), where a
 # managed window costs 2 s whenever one is hidden or destroyed.
 qorvix_wine_prefix() {
-  local kind=$1
-  [ "$(cat "$WINEPREFIX/.qorvix-ready" 2>/dev/null)" = "$kind" ] && return 0
+  local kind=$1 ready
+  ready="$kind windows, CJK glyphs from $(basename "$qorvix_cjk_font")"
+  [ "$(cat "$WINEPREFIX/.qorvix-ready" 2>/dev/null)" = "$ready" ] && return 0
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
   echo "wine: making the prefix $WINEPREFIX ($kind windows)"
@@ -30,8 +35,29 @@ qorvix_wine_prefix() {
   # The close glyph of message boxes; the rest of Wine's fonts would take over
   # the CJK fallback, so only this one goes into the prefix.
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  qorvix_wine_link_cjk_font
   wineserver -w
-  echo "$kind" >"$WINEPREFIX/.qorvix-ready"
+  echo "$ready" >"$WINEPREFIX/.qorvix-ready"
+}
+
+# Chinese glyphs for the program's fonts. On a code page 936 system a font
+# that lacks a glyph falls back on the fonts linked behind Microsoft Sans
+# Serif, as on a Chinese Windows, where the first of them is SimSun. A prefix
+# has none of the fonts that Wine links there by default; the CJK font goes
+# first in their place. Wine 10 brings "MS Sans Serif" and "Tahoma" of its
+# own, which keep their Latin letters and take their Chinese ones through
+# this link; Wine 8 has neither face and draws those fonts with the CJK font
+# whole, with or without it.
+qorvix_wine_link_cjk_font() {
+  local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' links
+  if [ ! -f "$qorvix_cjk_font" ]; then
+    echo "wine: the CJK font $qorvix_cjk_font is missing (package fonts-wqy-microhei): run scripts/setup" >&2
+    return 1
+  fi
+  links=$(wine reg query "$key" /v "Microsoft Sans Serif" 2>/dev/null |
+    tr -d '\r' | sed -n 's/^ *Microsoft Sans Serif *REG_MULTI_SZ *//p')
+  wine reg add "$key" /v "Microsoft Sans Serif" /t REG_MULTI_SZ \
+    /d "$(basename "$qorvix_cjk_font"),$qorvix_cjk_face${links:+\\0$links}" /f >/dev/null 2>&1
 }
 
 # Starts a private Xvfb on a free display and exports DISPLAY; the caller ends

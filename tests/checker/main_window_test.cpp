@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "control_ids.h"
+#include "glyph_marks.h"
 #include "temp_files.h"
 #include "wine_files.h"
 
 namespace {
 
+using qorvix::test::Ink;
+using qorvix::test::InkOf;
+using qorvix::test::MissingGlyphMark;
 using qorvix::test::ReadLines;
 using qorvix::test::TempDir;
 using qorvix::test::WindowsPath;
@@ -311,6 +316,60 @@ TEST(MainWindow, AppearsAt323By134With390By234AndLooksAsDesigned) {
   EXPECT_EQ(off_frame({f.right - 1, f.top}, {0, 1}, height, y), "") << "right side, window rows";
   EXPECT_EQ(off_frame({f.left, f.top}, {1, 0}, width, x), "") << "top side, window columns";
   EXPECT_EQ(off_frame({f.left, f.bottom - 1}, {1, 0}, width, x), "") << "bottom side, window columns";
+
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(), 0);
+}
+
+// Every Chinese caption shows real glyphs: none holds the missing-glyph mark
+// of the form's font (MS Sans Serif, default character set, code page 936),
+// which is what a prefix that links no CJK font to it draws for each Chinese
+// character. Each caption must show text, so an empty area passes nothing.
+// The captions are black (the window text colour).
+TEST(MainWindow, ChineseCaptionsAreDrawnWithRealGlyphs) {
+  LOGFONTW font{};
+  font.lfHeight = -11;
+  font.lfCharSet = DEFAULT_CHARSET;
+  lstrcpyW(font.lfFaceName, L"MS Sans Serif");
+  const Ink mark = MissingGlyphMark(font);
+  ASSERT_TRUE(mark.Any()) << "the form's font draws no mark for an unassigned character";
+
+  Program program(true);
+  const HWND window = program.WaitMainWindow();
+  ASSERT_NE(window, nullptr);
+  Sleep(1000);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const ScreenShot shot(rect);
+
+  // Each caption's place on the screen: the label's designed bounds on the
+  // skin frame, the button's face, a box's face right of its square.
+  const HWND frame = FindWindowExA(window, nullptr, "TsuiForm", nullptr);
+  ASSERT_NE(frame, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(frame, &origin);
+  struct Caption {
+    const char* name;
+    RECT area;
+  };
+  std::vector<Caption> captions = {{"Label2 (file name)", {origin.x + 24, origin.y + 57, origin.x + 73, origin.y + 80}}};
+  const std::pair<int, const char*> controls[] = {{kIdScanButton, "sbtnScsng"}, {kIdMultiHeadBox, "schkMhd"},
+                                                  {kIdLoaderBox, "schkEld"},    {kIdRegistryBox, "schkReg"},
+                                                  {kIdNetworkBox, "schkNtw"}};
+  for (const auto& [id, name] : controls) {
+    RECT area{};
+    GetWindowRect(GetDlgItem(frame, id), &area);
+    if (id != kIdScanButton) area.left += 19;  // the caption starts right of the square
+    captions.push_back({name, area});
+  }
+
+  for (const Caption& caption : captions) {
+    const RECT& a = caption.area;
+    const Ink area = InkOf(a.right - a.left, a.bottom - a.top, RGB(0, 0, 0),
+                           [&](int x, int y) { return shot.At(a.left + x, a.top + y); });
+    EXPECT_TRUE(area.Any()) << caption.name << ": no text drawn";
+    EXPECT_FALSE(Contains(area, mark)) << caption.name << ": drawn with the missing-glyph mark";
+  }
 
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitExit(), 0);
