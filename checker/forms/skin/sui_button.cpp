@@ -9,7 +9,7 @@ LRESULT TsuiButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) {
         PressKey(wParam, lParam);
-      } else if (wParam == VK_RETURN) {
+      } else if (wParam == VK_RETURN && FirstPress(lParam)) {
         Click();
       }
       return 0;
