@@ -17,7 +17,6 @@ LRESULT TsuiButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_SPACE && ReleaseKey(wParam)) Click();
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
       if (CanFocus()) SetFocus();
       m_Mouse.Press();
       return 0;
