@@ -368,6 +368,36 @@ TEST_F(SkinControls, TitleBarButtonsCloseAndMinimise) {
   EXPECT_EQ(closes, 2);
 }
 
+TEST_F(SkinControls, TheHoverAndThePressOfATitleBarButtonRepaintOnlyTheTitleBar) {
+  const HWND frame = form->frame->Handle();
+  const RECT minimize = form->frame->TitleBarButtonRect(suiMin);
+  const LPARAM on = MAKELPARAM(minimize.left + 10, minimize.top + 10);
+  const LPARAM below = MAKELPARAM(minimize.left + 10, 100);
+  struct Step {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const Step steps[] = {
+      {"onto the button", WM_MOUSEMOVE, 0, on},
+      {"pressed", WM_LBUTTONDOWN, MK_LBUTTON, on},
+      {"out while pressed", WM_MOUSEMOVE, MK_LBUTTON, below},
+      {"released elsewhere", WM_LBUTTONUP, 0, below},
+      {"back onto it", WM_MOUSEMOVE, 0, on},
+      {"left", WM_MOUSELEAVE, 0, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ValidateRect(frame, nullptr);
+    SendMessageW(frame, step.message, step.wParam, step.lParam);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(frame, &update, FALSE));
+    EXPECT_LE(update.bottom, xp::kTitleBarHeight) << "what lies below the title bar stays as it is";
+  }
+  EXPECT_FALSE(IsIconic(form->Handle()));
+}
+
 TEST(ControlBoxMenu, HoldsMinimizeADisabledMaximizeRestoreASeparatorAndClose) {
   HMENU menu = TsuiForm::CreateControlBoxMenu();
   ASSERT_EQ(GetMenuItemCount(menu), 4);
