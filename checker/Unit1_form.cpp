@@ -149,10 +149,8 @@ void TfrmMain::LoadDescription() {
   schkNtw->OnClick = Handler(this, &TfrmMain::schkNtwClick);
 
   // On the form itself: the theme manager and the open dialog. The manager is
-  // designed over sfrmMain, sbtnScsng, sedtFnm and the four boxes, which wear
-  // its one look already.
-  // Designed in the WinXP style over sfrmMain, sbtnScsng, sedtFnm, schkMhd,
-  // schkEld, schkReg and schkNtw; every one of them already wears it.
+  // designed in the WinXP style over sfrmMain, sbtnScsng, sedtFnm and the four
+  // boxes, which wear that one look already.
   stmMain = new TsuiThemeManager(this);
   stmMain->Name = "stmMain";
 

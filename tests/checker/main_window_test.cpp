@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control_ids.h"
+#include "drawn_text.h"
 #include "glyph_marks.h"
 #include "temp_files.h"
 #include "wine_files.h"
@@ -459,6 +460,68 @@ TEST(MainWindow, DraggingTheTitleBarMovesTheWindowAndNothingMaximisesIt) {
       << "no sizing border on the left strip";
   EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(rect.right - 1, rect.bottom - 1)), HTCLIENT)
       << "no sizing corner";
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(), 0);
+}
+
+BOOL CALLBACK CollectShownChild(HWND window, LPARAM param) {
+  if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+  return TRUE;
+}
+
+// The two labels, which the skin frame draws, and the link label, a window of
+// its own: each text inside its bounds in its colour on the frame's
+// background. The bounds are those of the form's description.
+TEST(MainWindow, EachLabelShowsItsTextInsideItsBoundsOnTheBackground) {
+  SetCursorPos(0, 0);  // away from the link, which then shows its link colour
+  Program program(true);
+  const HWND window = program.WaitMainWindow();
+  ASSERT_NE(window, nullptr);
+  Sleep(1000);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const ScreenShot shot(rect);
+  const qorvix::test::PixelAt at = [&shot](int x, int y) { return shot.At(x, y); };
+
+  const HWND frame = FindWindowExA(window, nullptr, "TsuiForm", nullptr);
+  const HWND link = FindWindowExA(frame, nullptr, "TsuiURLLabel", nullptr);
+  ASSERT_NE(link, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(frame, &origin);
+  RECT visible{};
+  GetClientRect(frame, &visible);
+  OffsetRect(&visible, origin.x, origin.y);
+  std::vector<HWND> children;
+  EnumChildWindows(frame, CollectShownChild, reinterpret_cast<LPARAM>(&children));
+
+  struct Label {
+    const char* name;
+    RECT bounds;  // in the frame's client area
+    COLORREF text;
+    HWND window;  // the label's own, for the link label
+  };
+  RECT link_bounds{};
+  GetWindowRect(link, &link_bounds);
+  OffsetRect(&link_bounds, -origin.x, -origin.y);
+  const COLORREF window_text = GetSysColor(COLOR_WINDOWTEXT);
+  const Label labels[] = {
+      {"Label1, the credit line", RECT{24, 208, 24 + 161, 208 + 17}, window_text, nullptr},
+      {"Label2, the file name's caption", RECT{24, 57, 24 + 49, 57 + 23}, window_text, nullptr},
+      {"surlAd, the link in its link colour", link_bounds, RGB(0, 0, 255), link},
+  };
+  for (const Label& label : labels) {
+    SCOPED_TRACE(label.name);
+    qorvix::test::TextPlace place{label.bounds, label.text, RGB(239, 235, 222), visible};
+    OffsetRect(&place.bounds, origin.x, origin.y);
+    for (HWND child : children) {
+      if (child == label.window) continue;
+      RECT covered{};
+      GetWindowRect(child, &covered);
+      place.covered.push_back(covered);
+    }
+    EXPECT_EQ(qorvix::test::TextProblems(at, place), "");
+  }
+
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitExit(), 0);
 }

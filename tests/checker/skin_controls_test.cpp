@@ -155,6 +155,40 @@ TEST_F(SkinControls, AKeyReleaseWhosePressTheControlDidNotReceiveActivatesNothin
   }
 }
 
+TEST_F(SkinControls, AHeldKeyWhoseFirstPressWentElsewhereActsNotAFreshPressActsOnce) {
+  // Say the Enter that confirmed a dialog, held on after the dialog has closed
+  // onto the control that holds the focus: only its auto-repeats and its
+  // release reach the control. A fresh press with repeats of its own then acts
+  // once.
+  const TsuiButtonControl* controls[] = {form->box, form->button};
+  const LPARAM repeat = MAKELPARAM(1, KF_REPEAT);
+  auto activations = [&] {
+    const size_t count = form->box_states_at_click.size() + static_cast<size_t>(form->button_clicks);
+    form->box_states_at_click.clear();
+    form->button_clicks = 0;
+    return count;
+  };
+  for (const TsuiButtonControl* control : controls) {
+    const HWND window = control->Handle();
+    for (WPARAM key : {WPARAM{VK_SPACE}, WPARAM{VK_RETURN}}) {
+      SCOPED_TRACE(testing::Message() << (control == form->box ? "box" : "button") << ", key " << key);
+      form->box->SetChecked(false);
+      activations();
+      ::SetFocus(window);
+      for (int i = 0; i < 3; ++i) PostMessageW(window, WM_KEYDOWN, key, repeat);
+      PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+      Pump();
+      EXPECT_EQ(activations(), 0u) << "repeats without a first press, and their release";
+
+      PostMessageW(window, WM_KEYDOWN, key, 1);
+      for (int i = 0; i < 2; ++i) PostMessageW(window, WM_KEYDOWN, key, repeat);
+      PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+      Pump();
+      EXPECT_EQ(activations(), 1u) << "a fresh press, its repeats and its release";
+    }
+  }
+}
+
 TEST_F(SkinControls, ADoubleClickOnACheckBoxIsTwoActivations) {
   form->box->SetChecked(false);
   const HWND box = form->box->Handle();
@@ -332,6 +366,36 @@ TEST_F(SkinControls, TitleBarButtonsCloseAndMinimise) {
   ASSERT_TRUE(PumpUntil([&] { return closes == 2; }));
   Pump();
   EXPECT_EQ(closes, 2);
+}
+
+TEST_F(SkinControls, TheHoverAndThePressOfATitleBarButtonRepaintOnlyTheTitleBar) {
+  const HWND frame = form->frame->Handle();
+  const RECT minimize = form->frame->TitleBarButtonRect(suiMin);
+  const LPARAM on = MAKELPARAM(minimize.left + 10, minimize.top + 10);
+  const LPARAM below = MAKELPARAM(minimize.left + 10, 100);
+  struct Step {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const Step steps[] = {
+      {"onto the button", WM_MOUSEMOVE, 0, on},
+      {"pressed", WM_LBUTTONDOWN, MK_LBUTTON, on},
+      {"out while pressed", WM_MOUSEMOVE, MK_LBUTTON, below},
+      {"released elsewhere", WM_LBUTTONUP, 0, below},
+      {"back onto it", WM_MOUSEMOVE, 0, on},
+      {"left", WM_MOUSELEAVE, 0, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ValidateRect(frame, nullptr);
+    SendMessageW(frame, step.message, step.wParam, step.lParam);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(frame, &update, FALSE));
+    EXPECT_LE(update.bottom, xp::kTitleBarHeight) << "what lies below the title bar stays as it is";
+  }
+  EXPECT_FALSE(IsIconic(form->Handle()));
 }
 
 TEST(ControlBoxMenu, HoldsMinimizeADisabledMaximizeRestoreASeparatorAndClose) {

@@ -9,57 +9,78 @@ bool MouseTracker::Inside(LPARAM lParam) const {
   return PtInRect(&client, point) != FALSE;
 }
 
-void MouseTracker::Move(bool hot) {
+void MouseTracker::Repaint() {
+  if (m_Repaint) {
+    m_Repaint();
+  } else {
+    m_Control.Invalidate();
+  }
+}
+
+void MouseTracker::Move(int part) {
   if (!m_bTracking) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_Control.Handle(), 0};
     m_bTracking = TrackMouseEvent(&track) != FALSE;
   }
-  if (hot != m_bHot) {
-    m_bHot = hot;
-    m_Control.Invalidate();
+  if (part != m_HotPart) {
+    m_HotPart = part;
+    Repaint();
   }
 }
 
 void MouseTracker::Leave() {
   m_bTracking = false;
-  if (m_bHot) {
-    m_bHot = false;
-    m_Control.Invalidate();
+  if (Hot()) {
+    m_HotPart = kNone;
+    Repaint();
   }
 }
 
-void MouseTracker::Press() {
-  m_bPressed = true;
+void MouseTracker::Press(int part) {
+  m_PressedPart = part;
   SetCapture(m_Control.Handle());
-  m_Control.Invalidate();
+  Repaint();
 }
 
-bool MouseTracker::Release(LPARAM lParam) {
-  if (!m_bPressed) return false;
-  m_bPressed = false;
+void MouseTracker::ShowPressed(int part) {
+  m_PressedPart = m_HotPart = part;
+  Repaint();
+}
+
+bool MouseTracker::Release(int part) {
+  if (!Pressed()) return false;
+  const bool click = part == m_PressedPart;
+  m_PressedPart = kNone;
   ReleaseCapture();
-  m_Control.Invalidate();
-  return Inside(lParam);
+  Repaint();
+  return click;
 }
 
 void MouseTracker::CaptureChanged() {
-  if (m_bPressed) {
-    m_bPressed = false;
-    m_Control.Invalidate();
+  if (Pressed()) {
+    m_PressedPart = kNone;
+    Repaint();
   }
+}
+
+void MouseTracker::Reset() {
+  const bool captured = Pressed() && GetCapture() == m_Control.Handle();
+  m_HotPart = m_PressedPart = kNone;
+  if (captured) ReleaseCapture();
+  Repaint();
 }
 
 bool MouseTracker::Follow(UINT message, LPARAM lParam, bool& clicked) {
   clicked = false;
   switch (message) {
     case WM_MOUSEMOVE:
-      Move(Inside(lParam));
+      Move(Inside(lParam) ? kWhole : kNone);
       return true;
     case WM_MOUSELEAVE:
       Leave();
       return true;
     case WM_LBUTTONUP:
-      clicked = Release(lParam);
+      clicked = Release(Inside(lParam) ? kWhole : kNone);
       return true;
     case WM_CAPTURECHANGED:
       CaptureChanged();

@@ -9,7 +9,7 @@ LRESULT TsuiButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) {
         PressKey(wParam, lParam);
-      } else if (wParam == VK_RETURN) {
+      } else if (wParam == VK_RETURN && FirstPress(lParam)) {
         Click();
       }
       return 0;
@@ -17,7 +17,6 @@ LRESULT TsuiButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_SPACE && ReleaseKey(wParam)) Click();
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
       if (CanFocus()) SetFocus();
       m_Mouse.Press();
       return 0;

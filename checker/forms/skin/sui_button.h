@@ -1,6 +1,6 @@
 // A push button in the skin's look. Its click comes from the mouse, from the
-// release of Space or the press of Enter while it has the focus, from its
-// accelerator, or from BM_CLICK.
+// release of Space or the first press of Enter while it has the focus (the
+// held-key rule of TsuiButtonControl), from its accelerator, or from BM_CLICK.
 #pragma once
 
 #include "sui_button_control.h"

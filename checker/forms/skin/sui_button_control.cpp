@@ -5,7 +5,7 @@ void TsuiButtonControl::Click() {
 }
 
 void TsuiButtonControl::PressKey(WPARAM key, LPARAM lParam) {
-  if (m_HeldKey == key || (lParam & 0x40000000)) return;
+  if (m_HeldKey == key || !FirstPress(lParam)) return;
   m_HeldKey = key;
   Invalidate();
 }

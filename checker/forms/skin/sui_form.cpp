@@ -79,8 +79,7 @@ void TsuiForm::SetTitleFont(const TFont& font) {
 
 void TsuiForm::SetTitleBarButtons(const std::vector<TsuiTitleBarButton>& buttons) {
   m_Buttons = buttons;
-  m_HotButton = m_PressedButton = -1;
-  InvalidateTitleBar();
+  m_Mouse.Reset();
 }
 
 void TsuiForm::SetTitleBarSections(const std::vector<TsuiTitleBarSection>& sections) {
@@ -140,7 +139,7 @@ int TsuiForm::HitButton(POINT point) const {
   for (size_t i = 0; i < rects.size(); ++i) {
     if (m_Buttons[i].Visible && PtInRect(&rects[i], point)) return static_cast<int>(i);
   }
-  return -1;
+  return MouseTracker::kNone;
 }
 
 void TsuiForm::InvalidateTitleBar() {
@@ -176,8 +175,7 @@ void TsuiForm::PressButton(int index) {
 
 void TsuiForm::ShowControlBoxMenu(int index) {
   const RECT button = ButtonRects()[static_cast<size_t>(index)];
-  m_PressedButton = m_HotButton = index;
-  InvalidateTitleBar();
+  m_Mouse.ShowPressed(index);
   UpdateWindow(Handle());
 
   MenuHandle menu(CreateControlBoxMenu());
@@ -187,8 +185,7 @@ void TsuiForm::ShowControlBoxMenu(int index) {
       menu.Get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_NONOTIFY, at.x, at.y,
       Handle(), nullptr));
 
-  m_PressedButton = m_HotButton = -1;
-  InvalidateTitleBar();
+  m_Mouse.Reset();
   switch (command) {
     case cmMinimize:
       MinimizeForm();
@@ -234,9 +231,9 @@ void TsuiForm::Paint(HDC dc, const RECT& client) {
     if (!m_Buttons[i].Visible) continue;
     const int index = static_cast<int>(i);
     xp::ButtonState state = xp::ButtonState::Normal;
-    if (index == m_PressedButton && index == m_HotButton) {
+    if (index == m_Mouse.PressedPart() && index == m_Mouse.HotPart()) {
       state = xp::ButtonState::MouseDown;
-    } else if (index == m_HotButton && m_PressedButton < 0) {
+    } else if (index == m_Mouse.HotPart() && !m_Mouse.Pressed()) {
       state = xp::ButtonState::MouseOn;
     }
     xp::DrawTitleButton(dc, rects[i].left, rects[i].top, PictureOf(m_Buttons[i].ButtonType), state);
@@ -261,21 +258,11 @@ LRESULT TsuiForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       UpdateRegion();
       break;
-    case WM_MOUSEMOVE: {
-      const int hit = HitButton(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      m_Mouse.Move(hit >= 0);
-      if (hit != m_HotButton) {
-        m_HotButton = hit;
-        InvalidateTitleBar();
-      }
+    case WM_MOUSEMOVE:
+      m_Mouse.Move(HitButton(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
       return 0;
-    }
     case WM_MOUSELEAVE:
       m_Mouse.Leave();
-      if (m_HotButton >= 0) {
-        m_HotButton = -1;
-        InvalidateTitleBar();
-      }
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -291,8 +278,8 @@ LRESULT TsuiForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowControlBoxMenu(hit);
           }
         } else {
-          m_PressedButton = m_HotButton = hit;
-          m_Mouse.Press();
+          m_Mouse.Move(hit);
+          m_Mouse.Press(hit);
         }
       } else if (point.y < xp::kTitleBarHeight && message == WM_LBUTTONDOWN) {
         // Dragging the title bar moves the form.
@@ -305,20 +292,12 @@ LRESULT TsuiForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONUP: {
       // A click when the press and the release are on the same button.
-      const int pressed = m_PressedButton;
-      m_PressedButton = -1;
-      if (m_Mouse.Release(lParam) && pressed >= 0 &&
-          HitButton(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == pressed) {
-        PressButton(pressed);
-      }
+      const int pressed = m_Mouse.PressedPart();
+      if (m_Mouse.Release(HitButton(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))) PressButton(pressed);
       return 0;
     }
     case WM_CAPTURECHANGED:
       m_Mouse.CaptureChanged();
-      if (m_PressedButton >= 0) {
-        m_PressedButton = -1;
-        InvalidateTitleBar();
-      }
       break;
     default:
       break;

@@ -87,6 +87,7 @@ class TsuiForm : public TWinControl, private TFormPainter {
  private:
   void PaintForm(HDC dc, const RECT& client) override;
   void UpdateRegion();
+  // The index of the visible title-bar button at `point`, or MouseTracker::kNone.
   int HitButton(POINT point) const;
   void PressButton(int index);
   void ShowControlBoxMenu(int index);
@@ -102,8 +103,7 @@ class TsuiForm : public TWinControl, private TFormPainter {
   GdiFont m_TitleFontHandle;
   std::vector<TsuiTitleBarButton> m_Buttons;
   std::vector<TsuiTitleBarSection> m_Sections;
-  // The hover over the title bar's buttons and a press held on one of them.
-  MouseTracker m_Mouse{*this};
-  int m_HotButton = -1;
-  int m_PressedButton = -1;
+  // The hover over the title bar's buttons and a press held on one of them,
+  // by the button's index; their changes repaint the title bar only.
+  MouseTracker m_Mouse{*this, [this] { InvalidateTitleBar(); }};
 };
