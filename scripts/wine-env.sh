@@ -11,27 +11,49 @@ qorvix_wine_env() {
   export WINEARCH=win64
 }
 
+# Wine's own fonts, of which the prefix takes one.
+qorvix_wine_fonts=/usr/share/wine/fonts
+
 # qorvix_wine_prefix managed|unmanaged: makes the prefix once; a later call
 # with the same kind finds it ready and returns at once. "managed" keeps Wine's
 # default windows, which the desktop's window manager lists, focuses,
 # minimises and restores (the program as a user runs it); "unmanaged" is for a
 # bare display with no window manager (the tests' private Xvfb), where a
-# managed window costs 2 s whenever one is hidden or destroyed.
+# managed window costs 2 s whenever one is hidden or destroyed. Each step is
+# checked: when one fails, it says which, shows the tail of its output (all of
+# it is in wineprefix.log beside the prefix) and returns 1, and the prefix
+# gets no ready mark, so the next call makes it again.
 qorvix_wine_prefix() {
-  local kind=$1
+  local kind=$1 log
   [ "$(cat "$WINEPREFIX/.qorvix-ready" 2>/dev/null)" = "$kind" ] && return 0
+  log=$(dirname "$WINEPREFIX")/wineprefix.log
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
+  : >"$log"
   echo "wine: making the prefix $WINEPREFIX ($kind windows)"
-  wineboot --init >/dev/null 2>&1
+  _qorvix_prefix_step "$log" "wineboot --init" wineboot --init || return 1
   if [ "$kind" = unmanaged ]; then
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    _qorvix_prefix_step "$log" "unmanaged windows (reg add Managed=N)" \
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f || return 1
   fi
   # The close glyph of message boxes; the rest of Wine's fonts would take over
   # the CJK fallback, so only this one goes into the prefix.
-  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-  wineserver -w
+  _qorvix_prefix_step "$log" "the font marlett.ttf" \
+    cp "$qorvix_wine_fonts/marlett.ttf" "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
+  _qorvix_prefix_step "$log" "wineserver -w" wineserver -w || return 1
   echo "$kind" >"$WINEPREFIX/.qorvix-ready"
+}
+
+# _qorvix_prefix_step LOG NAME COMMAND...: runs one step of making the prefix,
+# its output added to LOG; when it fails, says so with the tail of LOG.
+_qorvix_prefix_step() {
+  local log=$1 name=$2
+  shift 2
+  echo "== $name" >>"$log"
+  "$@" >>"$log" 2>&1 </dev/null && return 0
+  echo "wine: making the prefix $WINEPREFIX failed at the step: $name; the end of its output (all of it is in $log):" >&2
+  tail -n 20 "$log" >&2
+  return 1
 }
 
 # Starts a private Xvfb on a free display and exports DISPLAY; the caller ends
