@@ -303,3 +303,22 @@ qorvix_qemu_plan() {
       ;;
   esac
 }
+
+# qorvix_sudo_user: under sudo run by another user (root, with SUDO_USER
+# naming an existing user other than root), prints that user; else returns 1.
+# Plain root, as CI runs, is no such case.
+qorvix_sudo_user() {
+  [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ] &&
+    id -u "$SUDO_USER" >/dev/null 2>&1 || return 1
+  echo "$SUDO_USER"
+}
+
+# qorvix_run_as USER COMMAND...: goes on as USER (its HOME, no sudo variables)
+# in COMMAND, in place of this shell: once set-up has run as root, building,
+# testing and running go on as the user who ran sudo, so that nothing in the
+# checkout becomes root's.
+qorvix_run_as() {
+  local user=$1
+  shift
+  exec runuser -u "$user" -- env -u SUDO_USER -u SUDO_UID -u SUDO_GID -u SUDO_COMMAND "$@"
+}
