@@ -6,15 +6,7 @@
 set -u
 . "$(dirname "$0")/../../scripts/setup-functions.sh"
 
-failed=0 passed=0
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-  fi
-}
+. "$(dirname "$0")/check.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -306,5 +298,4 @@ check "packages: all parts" \
 qorvix_packages native nonsense >/dev/null
 check "packages: an unknown part" 1 "$?"
 
-echo "setup functions: $passed passed, $failed failed"
-[ $failed -eq 0 ]
+check_summary "setup functions"

@@ -6,15 +6,7 @@
 set -u
 setup=$(cd "$(dirname "$0")/../.." && pwd)/scripts/setup
 
-failed=0 passed=0
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-  fi
-}
+. "$(dirname "$0")/check.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -65,5 +57,4 @@ setup_case "no terminal: the one line, exit 1" \
 setup_case "sudo refused: the one line, exit 1" \
   'clang' 1 yes "1 | sudo bash $setup fuzz | setup: missing the packages clang; get them with: sudo bash $setup fuzz" fuzz
 
-echo "setup as a user: $passed passed, $failed failed"
-[ $failed -eq 0 ]
+check_summary "setup as a user"

@@ -9,15 +9,7 @@ set -u
 source_root=$(cd "$(dirname "$0")/../.." && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "sudo checkout: needs root, skipped"; exit 77; }
 
-failed=0 passed=0
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-  fi
-}
+. "$(dirname "$0")/check.sh"
 
 user=qorvix-sudo-$$
 work=$(mktemp -d)
@@ -50,5 +42,4 @@ out=$(cd "$checkout" && runuser -u "$user" -- bash scripts/test native 2>&1)
 check "the user's own run afterwards passes" "0" "$?"
 [ "$failed" -eq 0 ] || printf '%s\n' "$out" | tail -n 20
 
-echo "sudo checkout: $passed passed, $failed failed"
-[ $failed -eq 0 ]
+check_summary "sudo checkout"

@@ -6,15 +6,7 @@
 set -u
 . "$(dirname "$0")/../../scripts/wine-env.sh"
 
-failed=0 passed=0
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-  fi
-}
+. "$(dirname "$0")/check.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -67,5 +59,4 @@ check "prefix: the font missing" "1 | no" "$? | $([ -e "$ready" ] && echo yes ||
 check "prefix: the font step named" "failed at the step: the font marlett.ttf" \
   "$(printf '%s\n' "$out" | grep -o 'failed at the step: [^;]*')"
 
-echo "wine prefix: $passed passed, $failed failed"
-[ $failed -eq 0 ]
+check_summary "wine prefix"
