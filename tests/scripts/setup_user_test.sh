@@ -5,6 +5,8 @@
 # runs on a terminal, else named in one line.
 set -u
 setup=$(cd "$(dirname "$0")/../.." && pwd)/scripts/setup
+# script(1) gives set-up a terminal.
+command -v script >/dev/null || { echo "setup as a user: no script(1), skipped"; exit 77; }
 
 . "$(dirname "$0")/check.sh"
 

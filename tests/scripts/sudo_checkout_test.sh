@@ -3,11 +3,15 @@
 # sudo) in that user's checkout: afterwards no file of the checkout is
 # root's, and the user's own run works. The checkout is the project's scripts
 # beside a small CMake project of one test, so that its native part builds in
-# a moment; the user is a system user made for the test. Needs root (exit 77,
-# skipped, otherwise). Removes the user and the checkout on every path.
+# a moment; the user is a system user made for the test. Needs root and
+# useradd (exit 77, skipped, otherwise). Removes the user and the checkout on
+# every path.
 set -u
 source_root=$(cd "$(dirname "$0")/../.." && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "sudo checkout: needs root, skipped"; exit 77; }
+for tool in useradd userdel runuser; do
+  command -v "$tool" >/dev/null || { echo "sudo checkout: no $tool, skipped"; exit 77; }
+done
 
 . "$(dirname "$0")/check.sh"
 
