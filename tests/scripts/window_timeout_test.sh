@@ -25,6 +25,17 @@ echo \$! >"$work/build.pid"
 wait
 EOF
 
+# gone PID: the process ends (or is a zombie, waiting for its reaper) within 5 s.
+gone() {
+  local i
+  for i in $(seq 50); do
+    [ -e "/proc/$1" ] || return 0
+    [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 QORVIX_WINDOW_WAIT=2 bash "$work/tree/tests/scripts/run_window_managed.sh" "$work/build" >"$work/out" 2>&1
 status=$?
 build_pid=$(cat "$work/build.pid" 2>/dev/null)
@@ -37,7 +48,7 @@ fi
 if [ -z "$build_pid" ]; then
   echo "FAIL the stand-in for scripts/run never started its build"
   failed=1
-elif kill -0 "$build_pid" 2>/dev/null; then
+elif ! gone "$build_pid"; then
   echo "FAIL the build that scripts/run started ($build_pid) still runs after the time-out"
   failed=1
 fi
