@@ -1,14 +1,15 @@
 # Sourced by scripts/test: a Debian root of another release, made with
 # mmdebstrap from the Debian mirror this machine already uses, in which the
 # tests run as they would on a machine of that release. The root is kept
-# between runs; the mounts a run needs inside it (/proc, /sys, /dev) exist only
-# while the run does, and nothing deletes or replaces a root that still has a
-# mount inside it.
+# between runs; the mounts a run needs inside it (/proc, /sys, /dev, and the
+# checkout, read-only, as /qorvix) exist only while the run does, and nothing
+# deletes or replaces a root that still has a mount inside it.
 # Usage (as root):
-#   qorvix_debian_mirror                 the URI of this machine's Debian archive
-#   qorvix_root_make DIR RELEASE         makes DIR unless it is there and complete
-#   qorvix_root_run DIR SECONDS CMD...   runs CMD in DIR, ended after SECONDS
-#   qorvix_root_unmount DIR              ends DIR's processes and undoes its mounts
+#   qorvix_debian_mirror                    the URI of this machine's Debian archive
+#   qorvix_root_make DIR RELEASE            makes DIR unless it is there and complete
+#   qorvix_root_run DIR SRC SECONDS CMD...  runs CMD in DIR, with SRC as /qorvix,
+#                                           ended after SECONDS
+#   qorvix_root_unmount DIR                 ends DIR's processes and undoes its mounts
 
 # The mirror of Debian's own archive among the machine's package sources, as
 # apt itself knows them: the first index whose Release data says origin and
@@ -21,8 +22,8 @@ qorvix_debian_mirror() {
   ' | grep .
 }
 
-# The mounts a run needs, innermost last.
-_qorvix_root_mounts=(proc sys dev)
+# The mounts a run makes inside the root.
+_qorvix_root_mounts=(qorvix proc sys dev)
 
 # Paths of mounts at or below DIR, deepest first.
 _qorvix_mounts_under() {
@@ -84,11 +85,15 @@ qorvix_root_make() {
 }
 
 qorvix_root_run() {
-  local dir=$1 seconds=$2 status
-  shift 2
+  local dir=$1 src=$2 seconds=$3 status
+  shift 3
   dir=$(realpath "$dir")
   qorvix_root_unmount "$dir" || return 1
-  mount -t proc proc "$dir/proc" &&
+  mkdir -p "$dir/qorvix"
+  # The checkout read-only: the builds go to the root's own folders, and a
+  # file edited between two runs is seen with its own time.
+  mount --bind "$src" "$dir/qorvix" && mount -o remount,bind,ro "$dir/qorvix" &&
+    mount -t proc proc "$dir/proc" &&
     mount -t sysfs sysfs "$dir/sys" &&
     mount --rbind /dev "$dir/dev" && mount --make-rslave "$dir/dev" || {
       qorvix_root_unmount "$dir"

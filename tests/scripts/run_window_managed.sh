@@ -3,7 +3,8 @@
 # display with a window manager (openbox), its main window is in the
 # manager's client list (_NET_CLIENT_LIST) and is not override-redirect.
 # Usage: tests/scripts/run_window_managed.sh BUILD_DIR
-# Ends the program, the window manager and the display it started on every
+# Ends the program (scripts/run and all it started, the build among them: its
+# own process group), the window manager and the display it started on every
 # path; gives up after $QORVIX_WINDOW_WAIT seconds (default 300: the first
 # run also builds the program and makes its prefix).
 set -u
@@ -19,7 +20,7 @@ finish() {
   if [ -n "$run_pid" ]; then
     # Only the prefix scripts/run uses: its own, under BUILD/run.
     WINEPREFIX="$build/run/wineprefix" wineserver -k 2>/dev/null
-    kill "$run_pid" 2>/dev/null
+    kill -- "-$run_pid" 2>/dev/null || kill "$run_pid" 2>/dev/null
     wait "$run_pid" 2>/dev/null
   fi
   if [ -n "$wm_pid" ]; then
@@ -45,7 +46,9 @@ for _ in $(seq 50); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
 
-QORVIX_BUILD=$build bash "$root/scripts/run" >"$log" 2>&1 </dev/null &
+# In a session of its own, so that its process group is scripts/run and all
+# it starts.
+QORVIX_BUILD=$build setsid bash "$root/scripts/run" >"$log" 2>&1 </dev/null &
 run_pid=$!
 
 # The program's main window among the manager's clients, by its title.

@@ -1,130 +1,302 @@
 #!/usr/bin/env bash
-# Table tests of scripts/setup-functions.sh: which URIs the backports source
-# is built from, and what set-up does about qemu.
+# Table tests of scripts/setup-functions.sh: which of apt's sources the
+# backports source is made from and what it keeps of them, its roll-back
+# against a private apt state, what set-up does about qemu, and which packages
+# each part asks for.
 set -u
 . "$(dirname "$0")/../../scripts/setup-functions.sh"
 
-failed=0 passed=0
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-  fi
-}
+. "$(dirname "$0")/check.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# uris_case NAME EXPECTED FILE:TEXT...: the sample texts are written to files
-# of those names; EXPECTED is the URIs joined by spaces, or "(none)" when the
-# function finds nothing and returns 1.
-uris_case() {
-  local name=$1 expected=$2 arg files=() out rc
-  shift 2
-  rm -rf "$work/case" && mkdir "$work/case"
-  for arg in "$@"; do
-    printf '%s\n' "${arg#*:}" >"$work/case/${arg%%:*}"
-    files+=("$work/case/${arg%%:*}")
-  done
-  out=$(qorvix_release_uris bookworm "${files[@]}")
-  rc=$?
-  [ $rc -eq 0 ] || out="(none)"
-  check "uris: $name" "$expected" "$(echo $out)"
+# apt's view of its sources: target ENTRY URI ORIGIN CODENAME SUITE [TYPE]
+# prints one paragraph of `apt-get indextargets` for a downloaded Packages
+# index of that source (TYPE: deb, or deb-src for a Sources index).
+target() {
+  local type=${6:-deb} id=Packages
+  [ "$type" = deb ] || id=Sources
+  cat <<PARAGRAPH
+MetaKey: main/binary-amd64/$id
+ShortDesc: $id
+Description: ${2%/} $5/main amd64 $id
+URI: ${2}dists/$5/main/binary-amd64/$id
+Filename: /var/lib/apt/lists/sample_dists_$5_main_binary-amd64_$id.lz4
+Optional: no
+KeepCompressed: yes
+Codename: $4
+Label: $3
+Origin: $3
+Suite: $5
+Trusted: yes
+Version: 12.15
+Architecture: amd64
+Base-URI: ${2}dists/$5/
+Component: main
+Created-By: $id
+Identifier: $id
+Release: $5
+Repo-URI: $2
+Site: ${2%/}
+Sourcesentry: $1
+Target-Of: $type
+
+PARAGRAPH
 }
 
-uris_case "one-line, the release beside its updates and security" \
-  "http://deb.debian.org/debian" \
-  "sources.list:# deb http://old.example/debian bookworm main
-deb http://deb.debian.org/debian bookworm main non-free-firmware
-deb-src http://deb.debian.org/debian bookworm main
-deb http://deb.debian.org/debian-security/ bookworm-security main
-deb http://deb.debian.org/debian bookworm-updates main  # updates"
+# sources_case NAME EXPECTED PARAGRAPHS: EXPECTED is the "ENTRY URI" pairs
+# joined by "; ", or "(none)" when the function finds none and returns 1.
+sources_case() {
+  local out
+  out=$(printf '%s' "$3" | qorvix_release_sources bookworm) || out="(none)"
+  check "sources: $1" "$2" "$(printf '%s\n' "$out" | tr '\t' ' ' | paste -sd ';' | sed 's/;/; /g')"
+}
 
-uris_case "deb822, the release and its updates in one entry, security in another" \
-  "http://deb.debian.org/debian" \
-  "debian.sources:Types: deb
-# http://snapshot.example/archive/debian/20250520T000000Z
-URIs: http://deb.debian.org/debian
+sources_case "Debian's archive, beside its updates and security, a vendor on the same codename and backports" \
+  "/etc/apt/sources.list.d/debian.sources:1 http://deb.example.org/debian/" \
+  "$(target /etc/apt/sources.list.d/debian.sources:1 http://deb.example.org/debian/ Debian bookworm oldstable
+     target /etc/apt/sources.list.d/debian.sources:1 http://deb.example.org/debian/ Debian bookworm-updates oldstable-updates
+     target /etc/apt/sources.list.d/debian.sources:2 http://deb.example.org/debian-security/ Debian bookworm-security oldstable-security
+     target /etc/apt/sources.list.d/wine.sources:1 https://vendor.example.com/wine/debian/ "Wine Vendor" bookworm bookworm
+     target /etc/apt/sources.list.d/engine.list:1 https://vendor.example.com/engine/ Engine bookworm stable
+     target /etc/apt/sources.list.d/qorvix-backports.sources:1 http://deb.example.org/debian/ "Debian Backports" bookworm-backports oldstable-backports)"
+
+sources_case "a suite named stable serves the release, each index of it counted once" \
+  "/etc/apt/sources.list:3 http://mirror.example.org/debian/" \
+  "$(target /etc/apt/sources.list:3 http://mirror.example.org/debian/ Debian bookworm stable
+     target /etc/apt/sources.list:3 http://mirror.example.org/debian/ Debian bookworm stable
+     target /etc/apt/sources.list:4 http://mirror.example.org/debian/ Debian bookworm stable deb-src)"
+
+sources_case "a local mirror and the archive, several entries and URIs; local media left out" \
+  "/etc/apt/sources.list.d/local.list:2 http://mirror.corp.example:3142/debian/; /etc/apt/sources.list.d/multi.sources:1 https://a.example.org/debian/; /etc/apt/sources.list.d/multi.sources:1 mirror+file:/etc/apt/mirrors/debian.list/" \
+  "$(target /etc/apt/sources.list.d/local.list:2 http://mirror.corp.example:3142/debian/ Debian bookworm bookworm
+     target /etc/apt/sources.list.d/multi.sources:1 https://a.example.org/debian/ Debian bookworm bookworm
+     target /etc/apt/sources.list.d/multi.sources:1 mirror+file:/etc/apt/mirrors/debian.list/ Debian bookworm bookworm
+     target /etc/apt/sources.list:1 file:/srv/debian/ Debian bookworm bookworm
+     target /etc/apt/sources.list:2 cdrom:[Debian_GNU/Linux_12]/ Debian bookworm bookworm)"
+
+sources_case "none: another release under stable, a vendor only, source packages only" \
+  "(none)" \
+  "$(target /etc/apt/sources.list:1 http://deb.example.org/debian/ Debian trixie stable
+     target /etc/apt/sources.list:2 https://vendor.example.com/apt/ Vendor bookworm bookworm
+     target /etc/apt/sources.list:3 http://deb.example.org/debian/ Debian bookworm bookworm deb-src)"
+
+out=$(qorvix_release_sources bookworm </dev/null)
+check "sources: apt knows no source at all (no lists yet)" "1:" "$?:$out"
+
+# text_case NAME EXPECTED "ENTRY URI"... with the sample files in $work/etc:
+# the file qorvix_backports_text writes for those sources.
+mkdir -p "$work/etc"
+cat >"$work/etc/debian.sources" <<'SOURCES'
+# The release and its updates.
+Types: deb deb-src
+URIs: http://deb.example.org/debian
 Suites: bookworm bookworm-updates
-Components: main
+Components: main contrib
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+architectures: amd64
+ i386
+
+# not a paragraph apt counts
 
 Types: deb
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main"
-
-uris_case "local mirror with options, one-line" \
-  "http://mirror.corp.example:3142/debian/" \
-  "local.list:deb [arch=amd64,i386 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://mirror.corp.example:3142/debian/ bookworm main contrib
-deb [ arch=amd64 ] http://mirror.corp.example:3142/debian-security bookworm-security main"
-
-uris_case "deb822 with several URIs over continuation lines, field names in any case" \
-  "https://a.example/debian http://b.example/debian mirror+file:/etc/apt/mirrors/debian.list" \
-  "multi.sources:types: deb deb-src
-uris: https://a.example/debian
- http://b.example/debian
-	mirror+file:/etc/apt/mirrors/debian.list
-suites: bookworm-updates
-  bookworm
-components: main"
-
-uris_case "file: and cdrom: entries left out, the network one kept, each URI once" \
-  "http://deb.debian.org/debian" \
-  "sources.list:deb cdrom:[Debian GNU/Linux 12.5.0 _Bookworm_ - Official amd64 DVD Binary-1]/ bookworm contrib main
-deb file:/srv/debian bookworm main
-deb [trusted=yes] copy:/media/debian/ bookworm main
-deb http://deb.debian.org/debian bookworm main" \
-  "debian.sources:Types: deb
-URIs: http://deb.debian.org/debian
-Suites: bookworm"
-
-uris_case "no usable entry: other releases, disabled, source-only, local only" \
-  "(none)" \
-  "sources.list:#deb http://deb.debian.org/debian bookworm main
-deb http://deb.debian.org/debian trixie main
-deb-src http://deb.debian.org/debian bookworm main
-deb file:/srv/debian bookworm main" \
-  "off.sources:Types: deb
-URIs: http://deb.debian.org/debian
+URIs: https://vendor.example.com/wine
 Suites: bookworm
-Enabled: no
+Components: main
 
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm" \
-  "other.sources:Types: deb
-URIs: https://packages.example/apt
-Suites: nodistro
-Components: main"
+Enabled: yes
+Types: deb
+URIs: http://a.example.org/debian
+  http://b.example.org/debian
+Suites: stable
+Components: main
+Signed-By:
+ -----BEGIN PGP PUBLIC KEY BLOCK-----
+ .
+ mQINBGPL0BUBEADmW5NdOOHwPIJlgPu6JDcKw/NZJPJnHtx2JdPcJQ==
+ -----END PGP PUBLIC KEY BLOCK-----
+Check-Valid-Until: no
+SOURCES
+cat >"$work/etc/sources.list" <<'LIST'
+# deb http://old.example.org/debian bookworm main
+deb [ arch=amd64,i386 signed-by=/usr/share/keyrings/mirror.gpg lang-=de trusted=yes ] http://mirror.example.org/debian/ bookworm main # the mirror
+deb http://plain.example.org/debian stable main
+LIST
+header="# Added by the qorvix set-up (scripts/setup) for qemu-user-static alone.
+# Nothing else is taken from here: backports are never chosen on their own."
+text_case() {
+  local name=$1 expected=$2 line
+  shift 2
+  check "backports file: $name" "$expected" \
+    "$(for line in "$@"; do printf '%s\t%s\n' "$work/etc/${line%% *}" "${line#* }"; done | qorvix_backports_text bookworm)"
+}
+text_case "a deb822 entry keeps its options, continuation lines among them" "$header
 
-out=$(qorvix_release_uris bookworm "$work/absent.list")
-check "uris: no sources file at all" "1:" "$?:$out"
+Types: deb
+URIs: http://deb.example.org/debian/
+Suites: bookworm-backports
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+architectures: amd64
+ i386" "debian.sources:1 http://deb.example.org/debian/"
+text_case "the third paragraph apt counts: its two URIs in one entry, its inline key" "$header
+
+Types: deb
+URIs: http://a.example.org/debian/ http://b.example.org/debian/
+Suites: bookworm-backports
+Components: main
+Signed-By:
+ -----BEGIN PGP PUBLIC KEY BLOCK-----
+ .
+ mQINBGPL0BUBEADmW5NdOOHwPIJlgPu6JDcKw/NZJPJnHtx2JdPcJQ==
+ -----END PGP PUBLIC KEY BLOCK-----
+Check-Valid-Until: no" "debian.sources:3 http://a.example.org/debian/" "debian.sources:3 http://b.example.org/debian/"
+text_case "one-line entries: the options as fields, none for a plain line" "$header
+
+Types: deb
+URIs: http://mirror.example.org/debian/
+Suites: bookworm-backports
+Components: main
+Architectures: amd64 i386
+Signed-By: /usr/share/keyrings/mirror.gpg
+Languages-Remove: de
+Trusted: yes
+
+Types: deb
+URIs: http://plain.example.org/debian/
+Suites: bookworm-backports
+Components: main" "sources.list:2 http://mirror.example.org/debian/" "sources.list:3 http://plain.example.org/debian/"
+
+# The source as set-up adds it, against a private apt state (apt's Dir,
+# through APT_CONFIG): never the machine's own. Its one source is Debian's
+# archive at an unreachable example.org address, known to apt from a Release
+# file put in its lists, so that the update of the added source fails.
+apt_state=$work/apt
+mkdir -p "$apt_state"/etc/apt/{sources.list.d,apt.conf.d,preferences.d,trusted.gpg.d} \
+  "$apt_state"/var/lib/apt/lists/partial "$apt_state"/var/cache/apt/archives/partial "$apt_state"/var/lib/dpkg
+: >"$apt_state/var/lib/dpkg/status"
+cat >"$apt_state/apt.conf" <<CONF
+Dir "$apt_state/";
+Dir::State::status "$apt_state/var/lib/dpkg/status";
+APT::Sandbox::User "root";
+Acquire::Retries "0";
+CONF
+echo 'deb [arch=amd64 trusted=yes] http://archive.example.org/debian stable main' >"$apt_state/etc/apt/sources.list"
+lists=$apt_state/var/lib/apt/lists
+release_file() {  # ORIGIN CODENAME SUITE
+  printf 'Origin: %s\nLabel: %s\nSuite: %s\nCodename: %s\nArchitectures: amd64\nComponents: main\n' "$1" "$1" "$3" "$2"
+}
+release_file Debian bookworm stable >"$lists/archive.example.org_debian_dists_stable_Release"
+: >"$lists/archive.example.org_debian_dists_stable_main_binary-amd64_Packages"
+added=$apt_state/etc/apt/sources.list.d/qorvix-backports.sources
+apt_view() { apt-get indextargets --no-release-info --format '$(SOURCESENTRY) $(URI)' 2>&1 | sort; }
+export APT_CONFIG=$apt_state/apt.conf
+before=$(apt_view)
+out=$(qorvix_backports_install bookworm qemu-user-static "a test" 2>&1)
+check "roll-back: a failing update returns 1" "1" "$?"
+check "roll-back: the added file is gone" "no" "$([ -e "$added" ] && echo yes || echo no)"
+check "roll-back: apt's sources as before" "$before" "$(apt_view)"
+check "roll-back: one line says what failed" \
+  "setup: apt-get update, which fetched nothing from bookworm-backports, failed; $added is removed again, so apt's sources are as before" \
+  "$(printf '%s\n' "$out" | tail -n 1)"
+
+echo "# kept" >"$added"
+qorvix_backports_install bookworm qemu-user-static "a test" >/dev/null 2>&1
+check "roll-back: a file that was there is put back as it was" "# kept" "$(cat "$added")"
+rm -f "$added"
+
+# Written as apt knows its sources; run again with the file in place (and
+# its backports known to apt), it writes the same file.
+first=$(apt-get indextargets | qorvix_release_sources bookworm | qorvix_backports_text bookworm)
+printf '%s\n' "$first" >"$added"
+release_file "Debian Backports" bookworm-backports bookworm-backports >"$lists/archive.example.org_debian_dists_bookworm-backports_Release"
+: >"$lists/archive.example.org_debian_dists_bookworm-backports_main_binary-amd64_Packages"
+check "backports file: apt reads it" \
+  "$added:1 http://archive.example.org/debian/dists/bookworm-backports/main/binary-amd64/Packages" \
+  "$(apt-get indextargets --format '$(SOURCESENTRY) $(URI)' 'Identifier: Packages' 2>&1 | grep -F "$added")"
+check "backports file: run twice, the same file" "$first" \
+  "$(apt-get indextargets | qorvix_release_sources bookworm | qorvix_backports_text bookworm)"
+
+rm -f "$added" "$lists"/*_*
+out=$(qorvix_backports_install bookworm qemu-user-static "a test" 2>&1)
+check "roll-back: no Debian source known to apt, nothing added" "1:no" "$?:$([ -e "$added" ] && echo yes || echo no)"
+unset APT_CONFIG
 
 # What the registered qemu prints with QEMU_VERSION=1, against a native start.
 check "qemu version from qemu's banner" "7.2.22" "$(qorvix_qemu_version 'qemu-i386 version 7.2.22 (Debian 1:7.2+dfsg-7+deb12u18+b3)
 Copyright (c) 2003-2022 Fabrice Bellard and the QEMU Project developers')"
 check "qemu version when Wine ran natively" "" "$(qorvix_qemu_version 'wine-8.0 (Debian 8.0~repack-4)')"
 
-# plan_case ENTRY WINE32 RUNNING INSTALLED EXPECTED
-plan_case() {
-  check "qemu plan: entry=$1 wine32=$2 running=${3:-none} installed=${4:-none}" "$5" "$(qorvix_qemu_plan "$1" "$2" "$3" "$4")"
+# How Wine's 32-bit half fared, from bash's status and output: only an exec
+# format error (the kernel refusing 32-bit programs) is a case for qemu.
+state_case() {  # NAME STATUS OUTPUT EXPECTED
+  check "wine32 state: $1" "$4" "$(qorvix_wine32_state "$2" "$3")"
 }
-plan_case no  yes ""       ""       none      # the kernel runs 32-bit code itself
-plan_case no  yes ""       7.2.22   none
-plan_case yes yes 10.0.2   10.0.2   none      # set up already
-plan_case yes yes ""       10.0.2   none      # entry there but disabled
-plan_case yes yes 7.2.22   7.2.22   none
-plan_case yes yes 9.2.1    10.0.2   register  # qemu upgraded since the entry was made
-plan_case yes yes 10.0.2   9.2.1    none
-plan_case no  no  ""       ""       install   # entry missing, no qemu
-plan_case no  no  ""       7.2.22   install   # entry missing, qemu too old
-plan_case no  no  ""       8.0.0    register
-plan_case no  no  ""       10.0.2   register
-plan_case yes no  10.0.2   10.0.2   register  # Wine's 32-bit half fails with the entry
-plan_case yes no  7.2.22   7.2.22   install
+state_case "started" 0 "wine-8.0 (Debian 8.0~repack-4)" yes
+state_case "exec format error" 126 "bash: line 1: /usr/lib/wine/wine: cannot execute binary file: Exec format error" noexec
+state_case "not executable" 126 "bash: line 1: /usr/lib/wine/wine: Permission denied" no
+state_case "time-out" 124 "" no
+state_case "not installed" 127 "bash: line 1: /usr/lib/wine/wine: No such file or directory" no
+state_case "a broken install" 1 "wine: could not load kernel32.dll, status c0000135" no
 
-echo "setup functions: $passed passed, $failed failed"
-[ $failed -eq 0 ]
+# The same, probing programs this kernel runs, refuses or that fail: a copy of
+# true with an ELF machine number no kernel knows is refused with ENOEXEC.
+cp "$(type -P true)" "$work/true-refused"
+printf '\xef\xbe' | dd of="$work/true-refused" bs=1 seek=18 conv=notrunc 2>/dev/null
+printf '#!/bin/sh\necho "wine: broken"\nexit 3\n' >"$work/fails"
+chmod +x "$work/fails"
+check "wine32 probe: a program the kernel runs" yes "$(qorvix_wine32_probe "$(type -P true)")"
+check "wine32 probe: a program the kernel refuses" noexec "$(qorvix_wine32_probe "$work/true-refused")"
+check "wine32 probe: a program that fails" no "$(qorvix_wine32_probe "$work/fails")"
+
+# plan_case ENTRY WINE32 RUNNING INSTALLED EXPECTED: EXPECTED is the plan's
+# first word.
+plan_case() {
+  local out
+  out=$(qorvix_qemu_plan "$1" "$2" "$3" "$4")
+  check "qemu plan: entry=$1 wine32=$2 running=${3:-none} installed=${4:-none}" "$5" "${out%% *}"
+}
+plan_case no  yes    ""     ""     none      # the kernel runs 32-bit code itself
+plan_case no  yes    ""     7.2.22 none
+plan_case yes yes    10.0.2 10.0.2 none      # set up already
+plan_case yes yes    ""     10.0.2 none      # entry there but disabled
+plan_case yes yes    7.2.22 7.2.22 none
+plan_case yes yes    9.2.1  10.0.2 refresh   # qemu upgraded since the entry was made
+plan_case yes yes    10.0.2 9.2.1  none
+plan_case no  noexec ""     ""     install   # entry missing, no qemu
+plan_case no  noexec ""     7.2.22 install   # entry missing, qemu too old
+plan_case no  noexec ""     8.0.0  register
+plan_case no  noexec ""     10.0.2 register
+plan_case yes noexec ""     10.0.2 register  # entry disabled
+plan_case yes noexec ""     7.2.22 install
+plan_case no  no     ""     ""     broken    # a time-out or a broken install: qemu cures neither
+plan_case no  no     ""     10.0.2 broken
+plan_case yes no     10.0.2 10.0.2 broken    # fails with the entry: registering it again cures nothing
+plan_case yes no     7.2.22 7.2.22 broken
+
+# The one line comes with the plan.
+check "qemu plan, its reason: refresh" \
+  "refresh the binfmt entry qemu-i386 runs qemu 9.2.1, older than the installed 10.0.2" \
+  "$(qorvix_qemu_plan yes yes 9.2.1 10.0.2)"
+check "qemu plan, its reason: install" \
+  "install this kernel runs no 32-bit programs (exec format error) and no qemu is registered for them (binfmt entry qemu-i386), and qemu 8.0 or later is needed (installed: 7.2.22)" \
+  "$(qorvix_qemu_plan no noexec "" 7.2.22)"
+check "qemu plan, its reason: broken through an old qemu" \
+  "broken Wine's 32-bit half does not start, and not because the kernel refuses 32-bit programs (it runs through the binfmt entry qemu-i386, qemu 7.2.22, older than 8.0: remove the entry with 'echo -1 > /proc/sys/fs/binfmt_misc/qemu-i386' and run set-up again)" \
+  "$(qorvix_qemu_plan yes no 7.2.22 7.2.22)"
+
+# Each part asks for its own packages: Wine, the cross compiler, the display
+# tools and qemu only for win32 and run; all parts together, all of them.
+check "packages: the native parts need no Wine, mingw, display or qemu" "" \
+  "$(qorvix_packages native asan fuzz bench | grep -E 'wine|mingw|xvfb|openbox|x11|qemu|locales|fonts')"
+check "packages: win32 and run need Wine's 32-bit half and the cross compiler" "2 2" \
+  "$(qorvix_packages win32 | grep -cxE 'wine32:i386|g\+\+-mingw-w64-i686') $(qorvix_packages run | grep -cxE 'wine32:i386|g\+\+-mingw-w64-i686')"
+check "packages: all parts" \
+  "binutils-mingw-w64-i686 clang cmake fonts-wine fonts-wqy-microhei g++ g++-mingw-w64-i686 googletest libbenchmark-dev libclang-rt-dev libgtest-dev locales make mingw-w64-i686-dev openbox wine wine32:i386 wine64 x11-utils xvfb" \
+  "$(qorvix_packages native asan win32 fuzz bench | sort | paste -sd ' ')"
+check "packages: debian13 needs only what makes the root" "mmdebstrap" "$(qorvix_packages debian13)"
+qorvix_packages native nonsense >/dev/null
+check "packages: an unknown part" 1 "$?"
+
+check_summary "setup functions"
