@@ -11,15 +11,15 @@
 #                                           ended after SECONDS
 #   qorvix_root_unmount DIR                 ends DIR's processes and undoes its mounts
 
-# The mirror of Debian's own archive among the machine's package sources, as
-# apt itself knows them: the first index whose Release data says origin and
-# label "Debian" (so neither security, nor a vendor that names its suite
-# after the release).
+. "$(dirname "${BASH_SOURCE[0]}")/setup-functions.sh"
+
+# The mirror of Debian's own archive among this machine's package sources, as
+# apt itself knows them (qorvix_release_sources): the first one that serves
+# this machine's release.
 qorvix_debian_mirror() {
-  apt-cache policy 2>/dev/null | awk '
-    $1 ~ /^-?[0-9]+$/ && $2 ~ /:/ { uri = $2; next }
-    $1 == "release" && uri != "" && ("," $2 ",") ~ /,o=Debian,/ && ("," $2 ",") ~ /,l=Debian,/ { print uri; exit }
-  ' | grep .
+  local release
+  release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  apt-get indextargets 2>/dev/null | qorvix_release_sources "$release" | head -n 1 | cut -f 2 | grep .
 }
 
 # The mounts a run makes inside the root.
@@ -31,13 +31,11 @@ _qorvix_mounts_under() {
 }
 
 qorvix_root_unmount() {
-  local dir=$1 p pids=() m
+  local dir=$1 pids m
   [ -d "$dir" ] || return 0
   dir=$(realpath "$dir")
   # What still runs in the root (a display, Wine's server) keeps its mounts busy.
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/root" 2>/dev/null)" = "$dir" ] && pids+=("${p#/proc/}")
-  done
+  mapfile -t pids < <(find /proc -mindepth 2 -maxdepth 2 -name root -lname "$dir" 2>/dev/null | cut -d / -f 3)
   if ((${#pids[@]})); then
     kill -TERM "${pids[@]}" 2>/dev/null
     sleep 1
