@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+#include "dib_section.h"
+
 namespace qorvix::test {
 
 // The ink of a picture: which pixels differ from its background.
@@ -57,27 +59,18 @@ Ink InkOf(int width, int height, COLORREF text, ColourAt colour) {
 // mark may touch other ink, such as a button's focus rectangle.
 inline Ink MissingGlyphMark(const LOGFONTW& font) {
   constexpr int kSide = 64;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kSide;
-  info.bmiHeader.biHeight = -kSide;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  DibSection picture(kSide, kSide);
   HFONT handle = CreateFontIndirectW(&font);
-  HGDIOBJ oldFont = SelectObject(memory, handle);
+  HGDIOBJ oldFont = SelectObject(picture.Dc(), handle);
   RECT all{0, 0, kSide, kSide};
-  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  SetTextColor(memory, RGB(0, 0, 0));
-  SetBkMode(memory, TRANSPARENT);
-  TextOutW(memory, 8, 8, L"\u0378", 1);
-  GdiFlush();
-  const auto* pixels = static_cast<const DWORD*>(bits);
-  const Ink drawn = InkOf(kSide, kSide, RGB(0, 0, 0), [&](int x, int y) { return COLORREF(pixels[y * kSide + x] & 0xFFFFFF); });
+  FillRect(picture.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(picture.Dc(), RGB(0, 0, 0));
+  SetBkMode(picture.Dc(), TRANSPARENT);
+  TextOutW(picture.Dc(), 8, 8, L"\u0378", 1);
+  SelectObject(picture.Dc(), oldFont);
+  DeleteObject(handle);
+
+  const Ink drawn = InkOf(kSide, kSide, RGB(0, 0, 0), [&](int x, int y) { return picture.At(x, y); });
   int left = kSide, top = kSide, right = -1, bottom = -1;
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {
@@ -89,13 +82,6 @@ inline Ink MissingGlyphMark(const LOGFONTW& font) {
       }
     }
   }
-  SelectObject(memory, oldFont);
-  DeleteObject(handle);
-  SelectObject(memory, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-
   if (right < 0) return Ink(0, 0);
   Ink mark(right - left + 3, bottom - top + 1);
   for (int y = 0; y < mark.Height(); ++y)

@@ -194,31 +194,16 @@ class ScreenShot {
   explicit ScreenShot(const RECT& area)
       : left_(area.left), top_(area.top), width_(area.right - area.left), height_(area.bottom - area.top) {
     pixels_.resize(static_cast<size_t>(width_) * height_);
+    const qorvix::test::DibSection copy(width_, height_);
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width_, height_, screen, left_, top_, SRCCOPY | CAPTUREBLT);
-    GdiFlush();
-    std::copy(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + pixels_.size(), pixels_.begin());
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    BitBlt(copy.Dc(), 0, 0, width_, height_, screen, left_, top_, SRCCOPY | CAPTUREBLT);
     ReleaseDC(nullptr, screen);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) pixels_[static_cast<size_t>(y) * width_ + x] = copy.At(x, y);
   }
 
   // The colour at a point of the screen, as RGB.
-  COLORREF At(int x, int y) const {
-    const DWORD p = pixels_[static_cast<size_t>(y - top_) * width_ + (x - left_)];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
+  COLORREF At(int x, int y) const { return pixels_[static_cast<size_t>(y - top_) * width_ + (x - left_)]; }
 
   // Writes the picture as a 24-bit BMP file.
   bool Save(const std::string& path) const {
@@ -237,11 +222,11 @@ class ScreenShot {
     std::vector<BYTE> data(header.biSizeImage, 0);
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
-        const DWORD p = pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x];
+        const COLORREF c = pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x];
         BYTE* out = &data[static_cast<size_t>(y) * row + x * 3];
-        out[0] = p & 0xFF;
-        out[1] = (p >> 8) & 0xFF;
-        out[2] = (p >> 16) & 0xFF;
+        out[0] = GetBValue(c);
+        out[1] = GetGValue(c);
+        out[2] = GetRValue(c);
       }
     }
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -255,8 +240,17 @@ class ScreenShot {
 
  private:
   int left_, top_, width_, height_;
-  std::vector<DWORD> pixels_;
+  std::vector<COLORREF> pixels_;
 };
+
+// The window's picture once it has finished painting, with `margin` pixels
+// of the screen around it.
+ScreenShot SettledPicture(HWND window, int margin = 0) {
+  Sleep(1000);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return ScreenShot(RECT{rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin});
+}
 
 std::string Hex(COLORREF c) {
   char text[16];
@@ -278,9 +272,7 @@ TEST(MainWindow, AppearsAt323By134With390By234AndLooksAsDesigned) {
   EXPECT_EQ(rect.right - rect.left, 390);
   EXPECT_EQ(rect.bottom - rect.top, 234);
 
-  // Let the window finish painting, then take its picture with a margin.
-  Sleep(1000);
-  const ScreenShot shot(RECT{rect.left - 8, rect.top - 8, rect.right + 8, rect.bottom + 8});
+  const ScreenShot shot = SettledPicture(window, 8);
   EXPECT_TRUE(shot.Save(WindowsPath(QORVIX_ARTEFACTS "/main_window.bmp")));
 
   const COLORREF border = RGB(0, 44, 200);
@@ -338,10 +330,7 @@ TEST(MainWindow, ChineseCaptionsAreDrawnWithRealGlyphs) {
   Program program(true);
   const HWND window = program.WaitMainWindow();
   ASSERT_NE(window, nullptr);
-  Sleep(1000);
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  const ScreenShot shot(rect);
+  const ScreenShot shot = SettledPicture(window);
 
   // Each caption's place on the screen: the label's designed bounds on the
   // skin frame, the button's face, a box's face right of its square.
@@ -477,10 +466,7 @@ TEST(MainWindow, EachLabelShowsItsTextInsideItsBoundsOnTheBackground) {
   Program program(true);
   const HWND window = program.WaitMainWindow();
   ASSERT_NE(window, nullptr);
-  Sleep(1000);
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  const ScreenShot shot(rect);
+  const ScreenShot shot = SettledPicture(window);
   const qorvix::test::PixelAt at = [&shot](int x, int y) { return shot.At(x, y); };
 
   const HWND frame = FindWindowExA(window, nullptr, "TsuiForm", nullptr);
