@@ -36,6 +36,8 @@ add_test(NAME runs COMMAND true)
 EOF
 chown -R "$user:" "$work"
 
+# The checkout's own build folder, whatever folder the run around this test builds in.
+unset QORVIX_BUILD
 out=$(cd "$checkout" && SUDO_USER=$user bash scripts/test native 2>&1)
 check "sudo bash scripts/test native passes" "0" "$?"
 [ "$failed" -eq 0 ] || printf '%s\n' "$out" | tail -n 20
