@@ -27,8 +27,10 @@ void* counted(void* p) {
   return p;
 }
 
+void* counted_malloc(size_t n) noexcept { return counted(std::malloc(n ? n : 1)); }
+
 void* counted_alloc(size_t n) {
-  void* p = counted(std::malloc(n ? n : 1));
+  void* p = counted_malloc(n);
   if (!p) throw std::bad_alloc();
   return p;
 }
@@ -52,8 +54,8 @@ void* operator new(size_t n) { return counted_alloc(n); }
 void* operator new[](size_t n) { return counted_alloc(n); }
 void* operator new(size_t n, std::align_val_t a) { return counted_alloc(n, a); }
 void* operator new[](size_t n, std::align_val_t a) { return counted_alloc(n, a); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return counted(std::malloc(n ? n : 1)); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return counted(std::malloc(n ? n : 1)); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept { return counted_malloc(n); }
+void* operator new[](size_t n, const std::nothrow_t&) noexcept { return counted_malloc(n); }
 void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
   try { return counted_alloc(n, a); } catch (...) { return nullptr; }
 }
