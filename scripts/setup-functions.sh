@@ -307,6 +307,45 @@ qorvix_qemu_plan() {
   esac
 }
 
+# The binfmt_misc file system: its register file and a file for each entry.
+QORVIX_BINFMT=/proc/sys/fs/binfmt_misc
+# The entry set-up registers qemu as.
+QORVIX_QEMU_ENTRY=qemu-i386
+
+# _qorvix_binfmt_has NAME: the entry NAME is registered.
+_qorvix_binfmt_has() { [ -e "$QORVIX_BINFMT/$1" ]; }
+
+# _qorvix_binfmt_add NAME: registers /usr/bin/qemu-i386-static as the entry
+# NAME for 32-bit i386 programs. F opens the interpreter now, so a newer qemu
+# takes the place of an old one only when registered again.
+_qorvix_binfmt_add() {
+  # ELF, 32-bit, little-endian, executable or shared object, machine i386
+  # (the kernel reads the \x escapes).
+  printf ':%s:M::%s:%s:%s:F' "$1" \
+    '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00' \
+    '\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff' \
+    /usr/bin/qemu-i386-static >"$QORVIX_BINFMT/register"
+}
+
+# _qorvix_binfmt_remove NAME: removes the entry NAME.
+_qorvix_binfmt_remove() { echo -1 >"$QORVIX_BINFMT/$1"; }
+
+# qorvix_qemu_register WINE32
+# As root: registers the installed qemu as the entry qemu-i386 (removing an
+# entry of that name first) and checks that Wine's 32-bit half WINE32 starts
+# through it (qorvix_wine32_probe). When it does not, removes the entry again,
+# says so in one line and returns 1.
+qorvix_qemu_register() {
+  local wine32=$1 entry=$QORVIX_QEMU_ENTRY
+  if _qorvix_binfmt_has "$entry"; then _qorvix_binfmt_remove "$entry" || return 1; fi
+  _qorvix_binfmt_add "$entry" || return 1
+  if [ "$(qorvix_wine32_probe "$wine32")" != yes ]; then
+    _qorvix_binfmt_remove "$entry"
+    echo "setup: Wine's 32-bit half still does not start with $entry registered, so the entry is removed again" >&2
+    return 1
+  fi
+}
+
 # qorvix_sudo_user: under sudo run by another user (root, with SUDO_USER
 # naming an existing user other than root), prints that user; else returns 1.
 # Plain root, as CI runs, is no such case.

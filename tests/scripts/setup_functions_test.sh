@@ -250,6 +250,15 @@ check "wine32 probe: a program the kernel runs" yes "$(qorvix_wine32_probe "$(ty
 check "wine32 probe: a program the kernel refuses" noexec "$(qorvix_wine32_probe "$work/true-refused")"
 check "wine32 probe: a program that fails" no "$(qorvix_wine32_probe "$work/fails")"
 
+# The line that registers qemu, written to a register file in a directory
+# that stands for binfmt_misc: the magic and mask of a 32-bit i386 ELF program
+# as the kernel reads them (\x escapes), the flag F.
+mkdir "$work/binfmt_misc"
+(QORVIX_BINFMT=$work/binfmt_misc; _qorvix_binfmt_add qemu-i386)
+check "binfmt: the register line" \
+  ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+  "$(cat "$work/binfmt_misc/register")"
+
 # plan_case ENTRY WINE32 RUNNING INSTALLED EXPECTED: EXPECTED is the plan's
 # first word.
 plan_case() {
