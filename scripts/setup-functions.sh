@@ -309,15 +309,18 @@ qorvix_qemu_plan() {
 
 # The binfmt_misc file system: its register file and a file for each entry.
 QORVIX_BINFMT=/proc/sys/fs/binfmt_misc
-# The entry set-up registers qemu as.
+# The entry set-up registers qemu as, and the one a newer qemu is tried as
+# while the old entry still stands.
 QORVIX_QEMU_ENTRY=qemu-i386
+QORVIX_QEMU_TRIAL=qemu-i386-trial
 
 # _qorvix_binfmt_has NAME: the entry NAME is registered.
 _qorvix_binfmt_has() { [ -e "$QORVIX_BINFMT/$1" ]; }
 
 # _qorvix_binfmt_add NAME: registers /usr/bin/qemu-i386-static as the entry
 # NAME for 32-bit i386 programs. F opens the interpreter now, so a newer qemu
-# takes the place of an old one only when registered again.
+# takes the place of an old one only when registered again. A new entry goes
+# to the head of the list, and the kernel tries the entries newest first.
 _qorvix_binfmt_add() {
   # ELF, 32-bit, little-endian, executable or shared object, machine i386
   # (the kernel reads the \x escapes).
@@ -330,18 +333,66 @@ _qorvix_binfmt_add() {
 # _qorvix_binfmt_remove NAME: removes the entry NAME.
 _qorvix_binfmt_remove() { echo -1 >"$QORVIX_BINFMT/$1"; }
 
+# _qorvix_qemu_try NAME WINE32: registers the installed qemu as the entry NAME
+# and checks that Wine's 32-bit half WINE32 starts through it
+# (qorvix_wine32_probe); when it does not, removes NAME again. Says in one line
+# what failed and returns 1 then.
+_qorvix_qemu_try() {
+  local name=$1 wine32=$2
+  if ! _qorvix_binfmt_add "$name"; then
+    echo "setup: registering the installed qemu as the binfmt entry $name failed" >&2
+    return 1
+  fi
+  [ "$(qorvix_wine32_probe "$wine32")" != yes ] || return 0
+  if _qorvix_binfmt_remove "$name"; then
+    echo "setup: Wine's 32-bit half does not start with the installed qemu registered as $name, so that entry is removed again" >&2
+  else
+    echo "setup: Wine's 32-bit half does not start with the installed qemu registered as $name, and removing that entry failed: remove it with 'echo -1 > $QORVIX_BINFMT/$name'" >&2
+  fi
+  return 1
+}
+
 # qorvix_qemu_register WINE32
-# As root: registers the installed qemu as the entry qemu-i386 (removing an
-# entry of that name first) and checks that Wine's 32-bit half WINE32 starts
-# through it (qorvix_wine32_probe). When it does not, removes the entry again,
-# says so in one line and returns 1.
+# As root: registers the installed qemu as the binfmt entry qemu-i386 and
+# checks that Wine's 32-bit half WINE32 starts through it. With no entry
+# qemu-i386 there, that is all (when Wine does not start, the entry is
+# removed again). With one there (an older qemu, or disabled), never a working
+# entry is removed before another has been seen to work: the installed qemu
+# is registered first as qemu-i386-trial, ahead of the old entry, and tried;
+# only then does the old qemu-i386 go, a new one is registered and tried, and
+# the trial entry goes last. A failing step says what failed and which entry
+# is left, and it returns 1:
+#   the trial entry not registered, or Wine does not start through it: the
+#     trial entry removed again, the old qemu-i386 as it was
+#   the old qemu-i386 not removed: the trial entry removed again
+#   the new qemu-i386 not registered, or Wine does not start through it: the
+#     trial entry, which works, stays (until the next boot)
+#   the trial entry not removed at the end: it stays beside qemu-i386, the
+#     same qemu (until the next boot)
 qorvix_qemu_register() {
-  local wine32=$1 entry=$QORVIX_QEMU_ENTRY
-  if _qorvix_binfmt_has "$entry"; then _qorvix_binfmt_remove "$entry" || return 1; fi
-  _qorvix_binfmt_add "$entry" || return 1
-  if [ "$(qorvix_wine32_probe "$wine32")" != yes ]; then
-    _qorvix_binfmt_remove "$entry"
-    echo "setup: Wine's 32-bit half still does not start with $entry registered, so the entry is removed again" >&2
+  local wine32=$1 entry=$QORVIX_QEMU_ENTRY trial=$QORVIX_QEMU_TRIAL
+  if ! _qorvix_binfmt_has "$entry"; then
+    _qorvix_qemu_try "$entry" "$wine32"
+    return
+  fi
+  if ! _qorvix_qemu_try "$trial" "$wine32"; then
+    echo "setup: the binfmt entry $entry is left as it was" >&2
+    return 1
+  fi
+  if ! _qorvix_binfmt_remove "$entry"; then
+    if _qorvix_binfmt_remove "$trial"; then
+      echo "setup: removing the old binfmt entry $entry failed, so $trial is removed again and $entry left as it was" >&2
+    else
+      echo "setup: removing the old binfmt entry $entry failed, and so did removing $trial, which runs the installed qemu: both stay (until the next boot)" >&2
+    fi
+    return 1
+  fi
+  if ! _qorvix_qemu_try "$entry" "$wine32"; then
+    echo "setup: Wine's 32-bit half runs through the installed qemu as the binfmt entry $trial, which stays (until the next boot)" >&2
+    return 1
+  fi
+  if ! _qorvix_binfmt_remove "$trial"; then
+    echo "setup: removing the binfmt entry $trial failed; it runs the same qemu as $entry and stays beside it (until the next boot)" >&2
     return 1
   fi
 }

@@ -259,6 +259,91 @@ check "binfmt: the register line" \
   ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
   "$(cat "$work/binfmt_misc/register")"
 
+# The registration against a binfmt_misc of stand-ins: $work/entries holds
+# the entries, newest first, a line "NAME QEMU" each, QEMU being old (what
+# the entry there before runs) or new (the installed qemu). Wine starts through
+# the newest entry when its qemu works: old when OLD is works (not disabled),
+# new when NEW is works. Each write and each probe is a step of $work/steps,
+# and the step named FAIL fails; after each write $work/working gets the
+# number of entries whose qemu works, so that it shows whether the machine was
+# ever left without one.
+binfmt_step() {  # LABEL: logs a step; fails when it is the one to fail
+  echo "$1" >>"$work/steps"
+  [ "$1" != "$FAIL" ]
+}
+count_working() {
+  awk -v old="$OLD" -v new="$NEW" '($2 == "old" && old == "works") || ($2 == "new" && new == "works")' \
+    "$work/entries" | wc -l >>"$work/working"
+}
+_qorvix_binfmt_has() { grep -q "^$1 " "$work/entries"; }
+_qorvix_binfmt_add() {
+  local status=0
+  if binfmt_step "add $1" && ! _qorvix_binfmt_has "$1"; then
+    { echo "$1 new"; cat "$work/entries"; } >"$work/entries.new"
+    mv "$work/entries.new" "$work/entries"
+  else
+    status=1
+  fi
+  count_working
+  return $status
+}
+_qorvix_binfmt_remove() {
+  local status=0
+  if binfmt_step "remove $1" && _qorvix_binfmt_has "$1"; then
+    sed -i "/^$1 /d" "$work/entries"
+  else
+    status=1
+  fi
+  count_working
+  return $status
+}
+qorvix_wine32_probe() {
+  local newest qemu
+  read -r newest qemu <"$work/entries" || newest=none
+  binfmt_step "probe $newest" || { echo no; return; }
+  case $newest:$qemu:$OLD:$NEW in
+    none:*) echo noexec ;;
+    *:old:works:*|*:new:*:works) echo yes ;;
+    *) echo noexec ;;
+  esac
+}
+
+# register_case OLD NEW FAIL EXPECTED: OLD is works (a refresh), disabled or
+# none (a first registration), NEW works or broken, FAIL the step that fails
+# (- for none); EXPECTED is "STATUS | the entries at the end | the number of
+# working entries at the start and after each write".
+register_case() {
+  local status
+  OLD=$1 NEW=$2 FAIL=$3
+  : >"$work/steps"
+  if [ "$OLD" = none ]; then : >"$work/entries"; else echo "qemu-i386 old" >"$work/entries"; fi
+  : >"$work/working"
+  count_working
+  qorvix_qemu_register /usr/lib/wine/wine 2>"$work/said"
+  status=$?
+  check "qemu registration: old entry $1, new qemu $2, failing: $3" "$4" \
+    "$status | $(paste -sd , "$work/entries" | sed 's/,/, /g') | $(paste -sd ' ' "$work/working")"
+}
+# A refresh: the old entry stays until the new qemu has started Wine under a
+# name of its own; the new qemu-i386 is in place before that one goes.
+register_case works works -                         "0 | qemu-i386 new | 1 2 1 2 1"
+register_case works works "add qemu-i386-trial"     "1 | qemu-i386 old | 1 1"
+register_case works broken -                        "1 | qemu-i386 old | 1 1 1"
+register_case works works "probe qemu-i386-trial"   "1 | qemu-i386 old | 1 2 1"
+register_case works works "remove qemu-i386"        "1 | qemu-i386 old | 1 2 2 1"
+register_case works works "add qemu-i386"           "1 | qemu-i386-trial new | 1 2 1 1"
+check "qemu registration: a trial entry that stays is named" yes \
+  "$(tail -n 1 "$work/said" | grep -q 'qemu-i386-trial' && echo yes)"
+register_case works works "probe qemu-i386"         "1 | qemu-i386-trial new | 1 2 1 2 1"
+register_case works works "remove qemu-i386-trial"  "1 | qemu-i386 new, qemu-i386-trial new | 1 2 1 2 2"
+# A first registration, and one in place of a disabled entry.
+register_case none works -                          "0 | qemu-i386 new | 0 1"
+register_case none broken -                         "1 |  | 0 0 0"
+register_case none works "add qemu-i386"            "1 |  | 0 0"
+register_case disabled works -                      "0 | qemu-i386 new | 0 1 1 2 1"
+register_case disabled broken -                     "1 | qemu-i386 old | 0 0 0"
+unset -f _qorvix_binfmt_has _qorvix_binfmt_add _qorvix_binfmt_remove qorvix_wine32_probe
+
 # plan_case ENTRY WINE32 RUNNING INSTALLED EXPECTED: EXPECTED is the plan's
 # first word.
 plan_case() {
