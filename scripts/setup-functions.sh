@@ -137,26 +137,32 @@ _qorvix_options_one_line() {
   '
 }
 
-# qorvix_backports_install RELEASE PACKAGE REASON
+# qorvix_backports_install RELEASE PACKAGE REASON [CHECK...]
 # As root: writes the source RELEASE-backports (qorvix_backports_text, from
 # the entries of Debian's own archive for RELEASE as apt knows them) into
 # apt's sources.list.d as qorvix-backports.sources, says so in one line with
 # REASON, updates apt's lists and installs PACKAGE from there alone:
 # PACKAGE/RELEASE-backports takes that one package from backports, and the
 # dependencies only backports can satisfy (-t would prefer backports for every
-# package of the install). When apt knows no such entry, or the update fails
-# or fetches nothing from the new source, or the install fails, it puts the
-# file back as it was (removes it when it added it), prints the tail of apt's
-# output and one line saying what failed, and returns 1. apt's own settings
-# (APT_CONFIG, its Dir options) say whose apt state this is.
+# package of the install). Then it runs the command CHECK, if given, which
+# says in a line of its own what is wrong when it fails. When apt knows no
+# such entry it adds nothing and returns 1. When the update fails or fetches
+# nothing from the new source, or the install fails, or CHECK does, it prints
+# the tail of apt's output (for a failing apt), takes back what it added and
+# says in one line what failed, and returns 1: PACKAGE as it was before
+# (_qorvix_package_back), the file as it was (removed when it added it), and
+# apt's lists updated again. apt's own settings (APT_CONFIG, its Dir options)
+# say whose apt state this is.
 qorvix_backports_install() {
-  local release=$1 package=$2 reason=$3 parts sources file kept= log failed=
+  local release=$1 package=$2 reason=$3 parts sources file kept= log failed= undone before
+  shift 3
   eval "$(apt-config shell parts Dir::Etc::sourceparts/d)"
   file=${parts%/}/qorvix-backports.sources
   if ! sources=$(apt-get indextargets 2>/dev/null | qorvix_release_sources "$release"); then
     echo "setup: apt knows no source of Debian's own archive for $release (a Release file with Origin Debian and Codename $release), so $release-backports cannot be added for a newer $package; add one to apt's sources, run apt-get update and run setup again" >&2
     return 1
   fi
+  before=$(_qorvix_installed_version "$package")
   log=$(mktemp)
   if [ -e "$file" ]; then
     kept=$(mktemp)
@@ -170,19 +176,59 @@ qorvix_backports_install() {
     failed="apt-get update, which fetched nothing from $release-backports,"
   elif ! apt-get install -y --no-install-recommends "$package/$release-backports" >>"$log" 2>&1; then
     failed="apt-get install $package/$release-backports"
+  elif (($#)) && ! "$@"; then
+    failed="the check of $package from $release-backports"
+    : >"$log"
   fi
   if [ -n "$failed" ]; then
     tail -n 30 "$log" >&2
+    _qorvix_package_back "$package" "$before"
     if [ -n "$kept" ]; then
       mv "$kept" "$file"
-      echo "setup: $failed failed; $file is put back as it was" >&2
+      undone="$file is put back as it was"
     else
       rm -f "$file"
-      echo "setup: $failed failed; $file is removed again, so apt's sources are as before" >&2
+      undone="$file is removed again, so apt's sources are as before"
     fi
+    if ! apt-get update >"$log" 2>&1; then
+      tail -n 30 "$log" >&2
+      echo "setup: apt-get update after taking $release-backports back failed; apt's lists are as they were after adding it, until the next update" >&2
+    fi
+    echo "setup: $failed failed; $undone" >&2
   fi
   rm -f "$log" "$kept"
   [ -z "$failed" ]
+}
+
+# _qorvix_installed_version PACKAGE: the version of PACKAGE dpkg has
+# installed; nothing when it has none.
+_qorvix_installed_version() {
+  dpkg-query -W -f='${db:Status-Status} ${Version}\n' "$1" 2>/dev/null | sed -n 's/^installed //p' | head -n 1
+}
+
+# _qorvix_package_back PACKAGE BEFORE: after a failed step, puts PACKAGE back
+# as it was, BEFORE being the version installed then (empty: none): removes
+# it when none was, installs BEFORE again when apt can still get it, else says
+# in one line that the version there now stays, and why. Nothing when it is
+# as it was.
+_qorvix_package_back() {
+  local package=$1 before=$2 now log
+  now=$(_qorvix_installed_version "$package")
+  [ "$now" != "$before" ] || return 0
+  log=$(mktemp)
+  if [ -z "$before" ]; then
+    if apt-get remove -y "$package" >"$log" 2>&1; then
+      echo "setup: $package $now, not installed before, is removed again" >&2
+    else
+      tail -n 30 "$log" >&2
+      echo "setup: apt-get remove $package failed, so $package $now stays" >&2
+    fi
+  elif apt-get install -y --allow-downgrades --no-install-recommends "$package=$before" >"$log" 2>&1; then
+    echo "setup: $package $before, installed before, is put back${now:+ in place of $now}" >&2
+  else
+    echo "setup: ${now:+$package $now stays: }apt cannot get $package $before, installed before, any more (apt-get install $package=$before failed)" >&2
+  fi
+  rm -f "$log"
 }
 
 # qorvix_packages PART...: the Debian packages that PARTs need, each once.

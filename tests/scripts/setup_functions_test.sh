@@ -206,6 +206,77 @@ qorvix_backports_install bookworm qemu-user-static "a test" >/dev/null 2>&1
 check "roll-back: a file that was there is put back as it was" "# kept" "$(cat "$added")"
 rm -f "$added"
 
+# An install that goes through, against the same private state, with
+# stand-ins for what would change the machine: apt-get update fetches the
+# backports lists while the added file is there and drops them once it is
+# gone; apt-get install and remove change $work/dpkg, the installed version of
+# the one package dpkg-query knows. The install from backports gives 1:9.2
+# (it fails when INSTALL is fails); apt can get the versions in AVAILABLE.
+# The rest is apt's own.
+backports_lists() { ls "$lists" | grep -c backports; }
+apt-get() {
+  case $1 in
+    update)
+      if [ -e "$added" ]; then
+        release_file "Debian Backports" bookworm-backports bookworm-backports >"$lists/archive.example.org_debian_dists_bookworm-backports_Release"
+        : >"$lists/archive.example.org_debian_dists_bookworm-backports_main_binary-amd64_Packages"
+      else
+        rm -f "$lists"/*backports*
+      fi
+      ;;
+    install)
+      local last=${*: -1}
+      case $last in
+        */bookworm-backports) [ "$INSTALL" = ok ] && echo 1:9.2 >"$work/dpkg" ;;
+        *=*) printf '%s\n' $AVAILABLE | grep -qxF "${last#*=}" && echo "${last#*=}" >"$work/dpkg" ;;
+        *) return 100 ;;
+      esac
+      ;;
+    remove) : >"$work/dpkg" ;;
+    *) command apt-get "$@" ;;
+  esac
+}
+dpkg-query() {  # -W -f=FORMAT PACKAGE: ${Version} and the status fields
+  local format=${2#-f=} version
+  version=$(cat "$work/dpkg")
+  [ -n "$version" ] || return 1
+  format=${format//'${Version}'/$version}
+  format=${format//'${db:Status-Status}'/installed}
+  format=${format//'${Status}'/install ok installed}
+  printf "$format"
+}
+
+# backports_case NAME BEFORE INSTALL CHECK AVAILABLE EXPECTED: with BEFORE
+# installed (- for none), installs from backports and runs CHECK after it;
+# EXPECTED is "STATUS | the version installed then | the added file there |
+# backports lists"; what it says is left in $work/said.
+backports_case() {
+  local status
+  INSTALL=$3 AVAILABLE=$5
+  if [ "$2" = - ]; then : >"$work/dpkg"; else echo "$2" >"$work/dpkg"; fi
+  qorvix_backports_install bookworm qemu-user-static "a test" "$4" >"$work/said" 2>&1
+  status=$?
+  check "backports install: $1" "$6" \
+    "$status | $(cat "$work/dpkg") | $([ -e "$added" ] && echo yes || echo no) | $(backports_lists)"
+  rm -f "$added" "$lists"/*backports*
+}
+backports_case "the check passes: the source and the package stay" \
+  -      ok    true  ""           "0 | 1:9.2 | yes | 2"
+backports_case "the check fails, none was installed: the package removed again" \
+  -      ok    false ""           "1 |  | no | 0"
+check "backports install: the last line says what failed and what is taken back" \
+  "setup: the check of qemu-user-static from bookworm-backports failed; $added is removed again, so apt's sources are as before" \
+  "$(tail -n 1 "$work/said")"
+backports_case "the check fails: the version before put back" \
+  1:7.2  ok    false "1:7.2 1:9.2" "1 | 1:7.2 | no | 0"
+backports_case "the check fails, apt has the version before no more: the new one stays" \
+  1:7.2  ok    false "1:9.2"      "1 | 1:9.2 | no | 0"
+check "backports install: the new version that stays is named, and why" yes \
+  "$(grep -q 'qemu-user-static 1:9.2 stays' "$work/said" && echo yes)"
+backports_case "the install fails: the package untouched, the lists updated again" \
+  1:7.2  fails true  "1:7.2"      "1 | 1:7.2 | no | 0"
+unset -f apt-get dpkg-query
+
 # Written as apt knows its sources; run again with the file in place (and
 # its backports known to apt), it writes the same file.
 first=$(apt-get indextargets | qorvix_release_sources bookworm | qorvix_backports_text bookworm)
