@@ -17,6 +17,7 @@
 
 namespace {
 
+using qorvix::test::DibSection;
 using qorvix::test::Ink;
 using qorvix::test::InkOf;
 using qorvix::test::MissingGlyphMark;
@@ -314,11 +315,55 @@ TEST(MainWindow, AppearsAt323By134With390By234AndLooksAsDesigned) {
   EXPECT_EQ(program.WaitExit(), 0);
 }
 
+// Where DrawTextW puts `text` in `font` as one line centred in `rect`, as the
+// skinned button draws its caption.
+RECT CentredTextRect(const LOGFONTW& font, const std::wstring& text, const RECT& rect) {
+  const DibSection measure(1, 1);
+  HFONT handle = CreateFontIndirectW(&font);
+  HGDIOBJ oldFont = SelectObject(measure.Dc(), handle);
+  RECT size{0, 0, 0, 0};
+  DrawTextW(measure.Dc(), text.c_str(), static_cast<int>(text.size()), &size, DT_SINGLELINE | DT_CALCRECT);
+  SelectObject(measure.Dc(), oldFont);
+  DeleteObject(handle);
+  const int left = (rect.left + rect.right - size.right) / 2;
+  const int top = rect.top + (rect.bottom - rect.top - size.bottom) / 2;
+  return RECT{left, top, left + size.right, top + size.bottom};
+}
+
+// A caption drawn with the mark where a control draws its own: a copy of the
+// screen's `area` whose `face` is wiped, each row with the screen's colour at
+// column `blank` on that row (so it keeps the face's shading), and over it
+// `text` drawn black in `font` into the whole area with DrawTextW's `format`.
+// Whether `mark` is found in its ink.
+bool MarkFoundWhereDrawn(const ScreenShot& shot, const RECT& area, const RECT& face, int blank, const LOGFONTW& font,
+                         const std::wstring& text, UINT format, const Ink& mark) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  const DibSection copy(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const POINT at{area.left + x, area.top + y};
+      SetPixelV(copy.Dc(), x, y, shot.At(PtInRect(&face, at) ? blank : at.x, at.y));
+    }
+  }
+  HFONT handle = CreateFontIndirectW(&font);
+  HGDIOBJ oldFont = SelectObject(copy.Dc(), handle);
+  SetTextColor(copy.Dc(), RGB(0, 0, 0));
+  SetBkMode(copy.Dc(), TRANSPARENT);
+  RECT box{0, 0, width, height};
+  DrawTextW(copy.Dc(), text.c_str(), static_cast<int>(text.size()), &box, format);
+  SelectObject(copy.Dc(), oldFont);
+  DeleteObject(handle);
+  return Contains(InkOf(width, height, RGB(0, 0, 0), [&](int x, int y) { return copy.At(x, y); }), mark);
+}
+
 // Every Chinese caption shows real glyphs: none holds the missing-glyph mark
 // of the form's font (MS Sans Serif, default character set, code page 936),
 // which is what a prefix that links no CJK font to it draws for each Chinese
-// character. Each caption must show text, so an empty area passes nothing.
-// The captions are black (the window text colour).
+// character. Each caption must show text where its own text is drawn, with no
+// frame or border there, so an empty caption passes nothing. The captions are
+// black (the window text colour). The mark is first shown to be found where
+// it is drawn: as the label's and the scan button's captions would show it,
+// on the form's plain background and on the button's shaded face.
 TEST(MainWindow, ChineseCaptionsAreDrawnWithRealGlyphs) {
   LOGFONTW font{};
   font.lfHeight = -11;
@@ -332,8 +377,11 @@ TEST(MainWindow, ChineseCaptionsAreDrawnWithRealGlyphs) {
   ASSERT_NE(window, nullptr);
   const ScreenShot shot = SettledPicture(window);
 
-  // Each caption's place on the screen: the label's designed bounds on the
-  // skin frame, the button's face, a box's face right of its square.
+  // Each caption's place on the screen: `area`, where the mark is looked
+  // for, and `text`, where the caption's own text is drawn. The label's area
+  // is its designed bounds on the skin frame; its last column is the
+  // file-name field's frame, which its text leaves out. A box's caption
+  // lies right of its square.
   const HWND frame = FindWindowExA(window, nullptr, "TsuiForm", nullptr);
   ASSERT_NE(frame, nullptr);
   POINT origin{0, 0};
@@ -341,23 +389,54 @@ TEST(MainWindow, ChineseCaptionsAreDrawnWithRealGlyphs) {
   struct Caption {
     const char* name;
     RECT area;
+    RECT text;
   };
-  std::vector<Caption> captions = {{"Label2 (file name)", {origin.x + 24, origin.y + 57, origin.x + 73, origin.y + 80}}};
-  const std::pair<int, const char*> controls[] = {{kIdScanButton, "sbtnScsng"}, {kIdMultiHeadBox, "schkMhd"},
-                                                  {kIdLoaderBox, "schkEld"},    {kIdRegistryBox, "schkReg"},
-                                                  {kIdNetworkBox, "schkNtw"}};
+  const RECT label{origin.x + 24, origin.y + 57, origin.x + 73, origin.y + 80};
+  const RECT labelText{label.left, label.top, label.right - 1, label.bottom};
+  std::vector<Caption> captions = {{"Label2 (file name)", label, labelText}};
+  const std::pair<int, const char*> controls[] = {
+      {kIdMultiHeadBox, "schkMhd"}, {kIdLoaderBox, "schkEld"}, {kIdRegistryBox, "schkReg"}, {kIdNetworkBox, "schkNtw"}};
   for (const auto& [id, name] : controls) {
     RECT area{};
     GetWindowRect(GetDlgItem(frame, id), &area);
-    if (id != kIdScanButton) area.left += 19;  // the caption starts right of the square
-    captions.push_back({name, area});
+    area.left += 19;
+    captions.push_back({name, area, area});
   }
+  // The scan button draws over its whole window a face with a one-pixel
+  // border, a rim one pixel inside it and, while it has the focus, a dotted
+  // rectangle 3 pixels in from its sides and 2 from its top and bottom; its
+  // caption is centred on the whole window. Its text is looked at where
+  // DrawTextW centres it, inside that dotted rectangle.
+  const HWND scan = GetDlgItem(frame, kIdScanButton);
+  RECT button{};
+  GetWindowRect(scan, &button);
+  wchar_t scanCaption[32] = {};
+  GetWindowTextW(scan, scanCaption, 32);
+  const RECT inside{button.left + 4, button.top + 3, button.right - 4, button.bottom - 3};
+  const RECT centred = CentredTextRect(font, scanCaption, button);
+  RECT scanText{};
+  IntersectRect(&scanText, &centred, &inside);
+  captions.push_back({"sbtnScsng", button, scanText});
+
+  // The label's and the button's captions drawn with marks in place of their
+  // Chinese characters, as each control draws its caption: the label's text
+  // wiped with the background left of the label, the button's face inside
+  // its dotted rectangle with that face's first column, left of the caption.
+  EXPECT_TRUE(MarkFoundWhereDrawn(shot, label, labelText, label.left - 1, font, L"\u0378\u0378\u0378",
+                                  DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK, mark))
+      << "the mark is not found in a label drawn with it";
+  EXPECT_TRUE(MarkFoundWhereDrawn(shot, button, inside, inside.left, font, L"\u0378\u0378(&S)",
+                                  DT_SINGLELINE | DT_VCENTER | DT_CENTER, mark))
+      << "the mark is not found on the scan button's face drawn with it";
 
   for (const Caption& caption : captions) {
     const RECT& a = caption.area;
+    const RECT& t = caption.text;
+    const Ink text = InkOf(t.right - t.left, t.bottom - t.top, RGB(0, 0, 0),
+                           [&](int x, int y) { return shot.At(t.left + x, t.top + y); });
+    EXPECT_TRUE(text.Any()) << caption.name << ": no text drawn";
     const Ink area = InkOf(a.right - a.left, a.bottom - a.top, RGB(0, 0, 0),
                            [&](int x, int y) { return shot.At(a.left + x, a.top + y); });
-    EXPECT_TRUE(area.Any()) << caption.name << ": no text drawn";
     EXPECT_FALSE(Contains(area, mark)) << caption.name << ": drawn with the missing-glyph mark";
   }
 
