@@ -233,11 +233,12 @@ _qorvix_package_back() {
 
 # qorvix_packages PART...: the Debian packages that PARTs need, each once.
 # PART: native, asan, fuzz, bench (the native builds), win32 (the Windows
-# build under Wine, in a private display with a window manager), debian13, or run (the
-# program under Wine, on the user's display). Only win32 and run need Wine,
-# the cross compiler and the display tools; debian13 (the tests inside a
-# Debian 13 root) needs only what makes the root, since set-up inside the root
-# installs the rest there. Returns 1 for an unknown PART.
+# build under Wine, in a private display with a window manager), run (the
+# program under Wine, on the user's display), debian12 or debian13 (the tests
+# inside a root of that release). Only win32 and run need Wine, the cross
+# compiler and the display tools; a root part needs only what makes the root,
+# since set-up inside the root installs the rest there. Returns 1 for an
+# unknown PART.
 qorvix_packages() {
   local part list=()
   local gtest=(googletest libgtest-dev)
@@ -250,7 +251,7 @@ qorvix_packages() {
       fuzz) list+=(cmake make clang libclang-rt-dev "${gtest[@]}") ;;
       win32) list+=(cmake make "${wine[@]}" googletest xvfb openbox x11-utils) ;;
       run) list+=(cmake make "${wine[@]}") ;;
-      debian13) list+=(mmdebstrap) ;;
+      debian12|debian13) list+=(mmdebstrap) ;;
       *) return 1 ;;
     esac
   done

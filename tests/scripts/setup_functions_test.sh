@@ -460,7 +460,7 @@ check "packages: win32 and run need Wine's 32-bit half and the cross compiler" "
 check "packages: all parts" \
   "binutils-mingw-w64-i686 clang cmake fonts-wine fonts-wqy-microhei g++ g++-mingw-w64-i686 googletest libbenchmark-dev libclang-rt-dev libgtest-dev locales make mingw-w64-i686-dev openbox wine wine32:i386 wine64 x11-utils xvfb" \
   "$(qorvix_packages native asan win32 fuzz bench | sort | paste -sd ' ')"
-check "packages: debian13 needs only what makes the root" "mmdebstrap" "$(qorvix_packages debian13)"
+check "packages: a root part needs only what makes the root" "mmdebstrap" "$(qorvix_packages debian12 debian13)"
 qorvix_packages native nonsense >/dev/null
 check "packages: an unknown part" 1 "$?"
 
