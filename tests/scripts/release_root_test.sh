@@ -80,13 +80,15 @@ echo ready >/tmp/ready
 wait
 EOF
 chmod 755 "$root/usr/local/bin/bash"
-root_real=$(realpath "$root")
+root_id=$(stat -c %d:%i "$root")
 
-# The processes inside the root.
+# The processes inside the root: those whose root is the root's folder, by
+# its device and inode (the path that names it depends on where one looks
+# from, and this test may itself run inside a root).
 inside() {
   local p
   for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/root" 2>/dev/null)" = "$root_real" ] && echo "${p#/proc/}"
+    [ "$(stat -L -c %d:%i "$p/root" 2>/dev/null)" = "$root_id" ] && echo "${p#/proc/}"
   done | sort -n
 }
 # The processes of a run: those inside the root, and those outside that carry
@@ -171,8 +173,8 @@ before=$(echo $(inside))
 start_run second
 second_pid=$run_pid
 wait_for 5 grep -q 'another run uses the trixie root' "$work/second.out"
-check "a second run says it waits; the first run's processes are as they were" "1 | $before | yes" \
-  "$(grep -c 'another run uses the trixie root' "$work/second.out") | $(echo $(inside)) | $(ended "$first_pid" || echo yes)"
+check "a second run says it waits; the first run's processes are as they were" "1 | yes | $before | yes" \
+  "$(grep -c 'another run uses the trixie root' "$work/second.out") | $([ -n "$before" ] && echo yes) | $(echo $(inside)) | $(ended "$first_pid" || echo yes)"
 touch "$root/quick"
 kill -TERM "$first_pid"
 finish_run "$second_pid" 30
