@@ -55,7 +55,7 @@ qorvix_mounts_below() {
   local dir target
   dir=$(realpath -m -- "$1")
   while read -r _ _ _ _ target _; do
-    target=$(printf '%b' "$target")
+    printf -v target '%b' "$target"
     if [ "$target" = "$dir" ] || [[ $target == "$dir"/* ]]; then
       printf '%s\n' "$target"
     fi
