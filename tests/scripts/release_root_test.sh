@@ -11,7 +11,9 @@
 #   left, and the root is still complete: the next run goes through;
 # - nothing the run mounts is ever seen by the machine;
 # - a second run waits for the first and leaves it be; a time-out ends a run;
-# - scripts/remove-roots waits for a run, and never deletes through a mount.
+# - scripts/remove-roots waits for a run, and never deletes through a mount;
+#   it undoes the mounts a killed run of an earlier version left in the build
+#   folder before it deletes that root.
 # Needs root (exit 77, skipped, otherwise). Ends what it started, undoes any
 # mount and removes every folder it made, on every path.
 set -u
@@ -253,5 +255,15 @@ umount "$root/some place"
 bash "$checkout/scripts/remove-roots" >/dev/null 2>&1
 check "remove-roots removes it once nothing is mounted inside" "0 | no | device" \
   "$? | $([ -e "$root" ] && echo yes || echo no) | $(cat "$work/machine/device")"
+
+# The root an earlier version kept in the build folder, left by a killed run
+# with a bind on its /dev: its mounts are undone first, so the delete keeps
+# what was bound there.
+legacy="$QORVIX_BUILD/debian13/root"
+mkdir -p "$legacy/dev" "$legacy/proc"
+mount --bind "$work/machine" "$legacy/dev"
+bash "$checkout/scripts/remove-roots" >/dev/null 2>&1
+check "remove-roots removes an earlier version's root, undoing its mounts first" "0 | no | device | " \
+  "$? | $([ -e "$QORVIX_BUILD/debian13" ] && echo yes || echo no) | $(cat "$work/machine/device") | $(qorvix_mounts_below "$work")"
 
 check_summary "release root"
