@@ -31,6 +31,7 @@
 #                                           naming WHAT, and end this shell by
 #                                           the same signal
 #   qorvix_mounts_below DIR                 the mount points at or below DIR
+#   qorvix_ended PID                        the process PID has ended
 
 . "$(dirname "${BASH_SOURCE[0]}")/setup-functions.sh"
 _qorvix_root_lib=$(realpath "${BASH_SOURCE[0]}")
@@ -95,12 +96,19 @@ _qorvix_stopped() {
   kill "-$signal" "$BASHPID"
 }
 
+# qorvix_ended PID: the process PID has ended (it is gone, or a zombie).
+qorvix_ended() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 1)
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
 # Waits up to 10 s until the processes PID... have ended.
 _qorvix_gone() {
   local pid tries
   for pid; do
     for ((tries = 0; tries < 100; tries++)); do
-      [ -e "/proc/$pid" ] && [ "$(cut -d ' ' -f 3 "/proc/$pid/stat" 2>/dev/null)" != Z ] || break
+      qorvix_ended "$pid" && break
       sleep 0.1
     done
   done
@@ -201,7 +209,7 @@ _qorvix_root_enter() {
   shift 3
   mkdir -p "$dir/qorvix"
   # The root a mount of its own, as / is on a machine: inside, a tool that
-  # changes the propagation of / (unshare, mmdebstrap) finds a mount there.
+  # changes the propagation of / (unshare) finds a mount there.
   # The checkout read-only: the builds go to the root's own folders, and a
   # file edited between two runs is seen with its own time. /proc is this
   # PID namespace's own.

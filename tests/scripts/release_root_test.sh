@@ -125,37 +125,13 @@ wait_for() {
   "$@"
 }
 ready() { [ -e "$root/tmp/ready" ]; }
-# Whether process PID has ended: it is gone or a zombie.
-ended() {
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 1)
-  [ -z "$state" ] || [ "$state" = Z ]
-}
 clean() { [ -z "$(run_processes)$(qorvix_mounts_below "$work")" ]; }
 # finish_run PID SECONDS: the status of the run PID once it has ended; one
 # that goes on after SECONDS is killed with its process group (status 137),
 # so that the test itself always ends.
 finish_run() {
-  wait_for "$2" ended "$1" || kill -KILL -- "-$1"
+  wait_for "$2" qorvix_ended "$1" || kill -KILL -- "-$1"
   wait "$1"
-}
-
-# After a stop: the run ended within 5 s with STATUS and said so, and within
-# 5 s more nothing of it is left; the next run goes through in the same root.
-check_stopped() {
-  local name=$1 status=$2 line=$3 started=$4 took
-  took=$(($(date +%s) - started))
-  check "$name: ended within 5 s, with the signal's status, saying so" "yes | $status | $line" \
-    "$([ $took -le 5 ] && echo yes || echo "no, $took s") | $run_status | $(grep -o 'debian13: stopped by SIG[A-Z]*' "$work/$name.out")"
-  wait_for 5 clean
-  check "$name: no process of the run, no mount below the test's folder" " | " \
-    "$(run_processes | paste -sd ' ') | $(qorvix_mounts_below "$work" | paste -sd ' ')"
-  touch "$root/quick"
-  start_run "$name-next"
-  finish_run "$run_pid" 30
-  check "$name: the next run goes through in the same root" "0 | 1" \
-    "$? | $(grep -c 'the tests inside the root: a quick run' "$work/$name-next.out")"
-  rm -f "$root/quick"
 }
 
 # A run goes on until it is stopped; its mounts are its own.
@@ -176,7 +152,7 @@ start_run second
 second_pid=$run_pid
 wait_for 5 grep -q 'another run uses the trixie root' "$work/second.out"
 check "a second run says it waits; the first run's processes are as they were" "1 | yes | $before | yes" \
-  "$(grep -c 'another run uses the trixie root' "$work/second.out") | $([ -n "$before" ] && echo yes) | $(echo $(inside)) | $(ended "$first_pid" || echo yes)"
+  "$(grep -c 'another run uses the trixie root' "$work/second.out") | $([ -n "$before" ] && echo yes) | $(echo $(inside)) | $(qorvix_ended "$first_pid" || echo yes)"
 touch "$root/quick"
 kill -TERM "$first_pid"
 finish_run "$second_pid" 30
@@ -185,8 +161,13 @@ check "the second run goes on once the first has ended" "0 | 1" \
 finish_run "$first_pid" 10
 rm -f "$root/quick"
 
-# Each way of stopping a run.
-for way in ctrl-c term kill-group kill-alone; do
+# stop_case WAY STATUS LINE: starts a run and stops it by WAY (ctrl-c on its
+# terminal, term: SIGTERM to scripts/test, kill-group: SIGKILL to its process
+# group, kill-alone: SIGKILL to scripts/test alone). The run must end within
+# 5 s with STATUS and the LINE it prints; within 5 s more nothing of it may be
+# left; and the next run must go through in the same root.
+stop_case() {
+  local way=$1 status=$2 line=$3 started took run_status
   if [ $way = ctrl-c ]; then
     # A terminal whose input is a pipe that this test holds open and types into.
     mkfifo "$work/keys"
@@ -195,7 +176,7 @@ for way in ctrl-c term kill-group kill-alone; do
   else
     start_run $way
   fi
-  wait_for 30 ready || { check "$way: the run starts" ready "not ready"; continue; }
+  wait_for 30 ready || { check "$way: the run starts" ready "not ready"; return; }
   started=$(date +%s)
   case $way in
     ctrl-c) printf '\003' >&7 ;;
@@ -205,12 +186,24 @@ for way in ctrl-c term kill-group kill-alone; do
   esac
   finish_run "$run_pid" 10
   run_status=$?
-  case $way in
-    ctrl-c) check_stopped $way 130 "debian13: stopped by SIGINT" "$started"; exec 7>&- ;;
-    term) check_stopped $way 143 "debian13: stopped by SIGTERM" "$started" ;;
-    *) check_stopped $way 137 "" "$started" ;;
-  esac
-done
+  [ $way != ctrl-c ] || exec 7>&-
+  took=$(($(date +%s) - started))
+  check "$way: ended within 5 s, with the signal's status, saying so" "yes | $status | $line" \
+    "$([ $took -le 5 ] && echo yes || echo "no, $took s") | $run_status | $(grep -o 'debian13: stopped by SIG[A-Z]*' "$work/$way.out")"
+  wait_for 5 clean
+  check "$way: no process of the run, no mount below the test's folder" " | " \
+    "$(run_processes | paste -sd ' ') | $(qorvix_mounts_below "$work" | paste -sd ' ')"
+  touch "$root/quick"
+  start_run "$way-next"
+  finish_run "$run_pid" 30
+  check "$way: the next run goes through in the same root" "0 | 1" \
+    "$? | $(grep -c 'the tests inside the root: a quick run' "$work/$way-next.out")"
+  rm -f "$root/quick"
+}
+stop_case ctrl-c 130 "debian13: stopped by SIGINT"
+stop_case term 143 "debian13: stopped by SIGTERM"
+stop_case kill-group 137 ""
+stop_case kill-alone 137 ""
 
 # Under sudo the part runs as root and writes nothing in the user's checkout.
 chown -R nobody: "$checkout"
@@ -236,7 +229,7 @@ start_run remove bash "$checkout/scripts/remove-roots"
 remove_pid=$run_pid
 wait_for 5 grep -q 'another run uses the trixie root' "$work/remove.out"
 check "remove-roots waits for the run, which goes on" "1 | yes | yes" \
-  "$(grep -c 'another run uses the trixie root' "$work/remove.out") | $(ended "$long_pid" || echo yes) | $([ -n "$(inside)" ] && echo yes)"
+  "$(grep -c 'another run uses the trixie root' "$work/remove.out") | $(qorvix_ended "$long_pid" || echo yes) | $([ -n "$(inside)" ] && echo yes)"
 kill -TERM "$long_pid"
 finish_run "$long_pid" 10
 finish_run "$remove_pid" 30
